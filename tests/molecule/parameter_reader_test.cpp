@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "molecule/molecule.h"
+TEST(Placeholder, Builds) {}
