@@ -2,9 +2,11 @@
 #include "scene/scene_writer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "molecule/molecule.h"
 #include "scene/number_text.h"
+#include "scene/structure_view.h"
 
 namespace {
 
@@ -42,25 +44,25 @@ const char* ElementColour(const std::string& symbol) {
   return "1,.08,.58";
 }
 
-void WriteHeader(std::ostream& out, const Molecule& molecule) {
+void WriteHeader(std::ostream& out, const StructureView& view) {
   out << "#declare positive = texture { pigment {color rgb <1,0,0> } }\n"
          "#declare negative = texture { pigment  {color rgb <0,0,1> } }\n"
          "#declare Atom0 = color rgb<1,1,1>;\n"
          "#declare Atom1 = color rgb<.3,.3,.3>;\n"
          "#declare Atom2 = color rgb<0,0,1>;\n"
          "#declare Atom3 = color rgb<1,0,0>;\n";
-  bool used[MaxElements] = {};
-  for (std::int16_t i = 0; i < molecule.AtomCount; ++i) {
-    const int element = molecule.AtomElement[i];
-    if (element >= 0 && element < MaxElements) used[element] = true;
+  std::vector<bool> used(view.Symbols.size(), false);
+  for (const StructureView::Atom& atom : view.Atoms) {
+    if (atom.Element >= 0 && static_cast<std::size_t>(atom.Element) < used.size()) used[atom.Element] = true;
   }
-  for (int element = 4; element < MaxElements; ++element) {
+  for (std::size_t element = 4; element < used.size(); ++element) {
     if (!used[element]) continue;
-    out << "#declare Atom" << element << " = color rgb<" << ElementColour(molecule.Elements.Symbol[element])
-        << ">;\n";
+    out << "#declare Atom" << element << " = color rgb<" << ElementColour(view.Symbols[element]) << ">;\n";
   }
   out << "#declare BondFinish = finish {}\n";
 }
+
+void WriteHeader(std::ostream& out, const Molecule& molecule) { WriteHeader(out, ViewOf(molecule)); }
 
 namespace {
 

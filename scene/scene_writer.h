@@ -8,6 +8,7 @@
 #include <string>
 
 class Molecule;
+struct StructureView;
 
 // One smooth triangle: vertices and vertex normals in grid units, fan apex
 // first; Positive when the orbital is above 0 at the apex.
@@ -31,6 +32,7 @@ const char* ElementColour(const std::string& symbol);
 // Header through the bond finish, with a colour for every element index of
 // 4 or more that some atom of the molecule has.
 void WriteHeader(std::ostream& out, const Molecule& molecule);
+void WriteHeader(std::ostream& out, const StructureView& view);
 void WriteTriangle(MeshWriter& mesh, const TriangleRecord& record);
 // The record's text without the mesh opening, for records formatted away from
 // the stream; out needs room for MaxTriangleText characters.
@@ -64,3 +66,4 @@ void WriteTrailer(std::ostream& out, int scale, bool showStructure);
 
 // The ball-and-stick model of the molecule, in grid units.
 void WriteStructure(std::ostream& out, const Molecule& molecule, int scale, float bondLength);
+void WriteStructure(std::ostream& out, const StructureView& view, int scale, float bondLength);

@@ -4,6 +4,7 @@
 
 #include "molecule/molecule.h"
 #include "scene/scene_writer.h"
+#include "scene/structure_view.h"
 
 namespace {
 
@@ -12,20 +13,30 @@ double Degrees(double radians) { return radians * 360 / (2 * static_cast<double>
 
 }  // namespace
 
-void WriteStructure(std::ostream& out, const Molecule& molecule, int scale, float bondLength) {
+StructureView ViewOf(const Molecule& molecule) {
+  StructureView view;
+  // Every slot of the table, filled or not, as the header has always looked them up.
+  for (int e = 0; e < MaxElements; ++e) view.Symbols.emplace_back(molecule.Elements.Symbol[e]);
+  // An element index outside the table still names a colour slot, as the
+  // header and spheres have always written it.
+  for (std::int16_t i = 0; i < molecule.AtomCount; ++i) {
+    StructureView::Atom atom;
+    molecule.AtomPosition(i, atom.Position[0], atom.Position[1], atom.Position[2]);
+    atom.Element = molecule.AtomElement[i];
+    view.Atoms.push_back(atom);
+  }
+  return view;
+}
+
+void WriteStructure(std::ostream& out, const StructureView& view, int scale, float bondLength) {
   const float atomRadius = static_cast<float>(scale * 0.05L);
   WriteStructureOpening(out, atomRadius);
-  for (std::int16_t i = 0; i < molecule.AtomCount; ++i) {
-    float position[3];
-    molecule.AtomPosition(i, position[0], position[1], position[2]);
-    WriteSphere(out, position, molecule.AtomElement[i]);
-  }
-  for (std::int16_t a = 0; a + 1 < molecule.AtomCount; ++a) {
-    float pa[3];
-    molecule.AtomPosition(a, pa[0], pa[1], pa[2]);
-    for (std::int16_t b = static_cast<std::int16_t>(a + 1); b < molecule.AtomCount; ++b) {
-      float pb[3];
-      molecule.AtomPosition(b, pb[0], pb[1], pb[2]);
+  for (const StructureView::Atom& atom : view.Atoms) WriteSphere(out, atom.Position, atom.Element);
+  const std::size_t count = view.Atoms.size();
+  for (std::size_t a = 0; a + 1 < count; ++a) {
+    const float* pa = view.Atoms[a].Position;
+    for (std::size_t b = a + 1; b < count; ++b) {
+      const float* pb = view.Atoms[b].Position;
       const float dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
       const float d = static_cast<float>(
           std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz));
@@ -39,8 +50,12 @@ void WriteStructure(std::ostream& out, const Molecule& molecule, int scale, floa
         if (dx < 0) azimuth = static_cast<float>(static_cast<double>(azimuth) + 180);
       }
       const float polar = static_cast<float>(Degrees(std::acos(static_cast<double>(dy) / d)));
-      WriteCylinder(out, molecule.AtomElement[a], molecule.AtomElement[b], d, -polar, -azimuth, pa);
+      WriteCylinder(out, view.Atoms[a].Element, view.Atoms[b].Element, d, -polar, -azimuth, pa);
     }
   }
   WriteStructureClosing(out);
+}
+
+void WriteStructure(std::ostream& out, const Molecule& molecule, int scale, float bondLength) {
+  WriteStructure(out, ViewOf(molecule), scale, bondLength);
 }

@@ -26,7 +26,7 @@ void WriteSlab(const SlabText& slab, const GridBox& box, const ProgressFunction&
   if (progress) progress(SlabProgress(box, slab.Z));
 }
 
-void WalkOnThisThread(const OrbitalSampler& sampler, const GridBox& box, float threshold, int level,
+void WalkOnThisThread(const FieldSampler& sampler, const GridBox& box, float threshold, int level,
                       const ProgressFunction& progress, MeshWriter& mesh) {
   SlabWorker worker(sampler, box, threshold, level);
   GridPlane planes[2];
@@ -46,7 +46,7 @@ void WalkOnThisThread(const OrbitalSampler& sampler, const GridBox& box, float t
 // slab z needs planes z and z + 1 and a free text slot.
 class Pipeline {
  public:
-  Pipeline(const OrbitalSampler& sampler, const GridBox& box, float threshold, int level, int threads)
+  Pipeline(const FieldSampler& sampler, const GridBox& box, float threshold, int level, int threads)
       : Box(box),
         PlaneSlots(threads + 2),
         SlabSlots(threads + 1),
@@ -157,7 +157,7 @@ class Pipeline {
 
 }  // namespace
 
-void WalkGridFast(const Molecule& molecule, const GridBox& box, float threshold, int level, int threads,
+void WalkGridFast(const FieldSampler& sampler, const GridBox& box, float threshold, int level, int threads,
                   const ProgressFunction& progress, MeshWriter& mesh) {
   if (box.LoZ >= box.HiZ) return;
   if (box.HiX <= box.LoX || box.HiY <= box.LoY) {
@@ -169,11 +169,16 @@ void WalkGridFast(const Molecule& molecule, const GridBox& box, float threshold,
   }
   if (threads == AllThreads) threads = static_cast<int>(std::thread::hardware_concurrency());
   threads = std::max(1, std::min(threads, box.HiZ - box.LoZ));
-  const OrbitalSampler sampler(molecule);
   if (threads == 1) {
     WalkOnThisThread(sampler, box, threshold, level, progress, mesh);
     return;
   }
   Pipeline pipeline(sampler, box, threshold, level, threads);
   pipeline.WriteAll(progress, mesh);
+}
+
+void WalkGridFast(const Molecule& molecule, const GridBox& box, float threshold, int level, int threads,
+                  const ProgressFunction& progress, MeshWriter& mesh) {
+  const OrbitalSampler sampler(molecule);
+  WalkGridFast(sampler, box, threshold, level, threads, progress, mesh);
 }

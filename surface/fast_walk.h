@@ -5,6 +5,7 @@
 
 #include "molecule/molecule.h"
 #include "scene/scene_writer.h"
+#include "surface/field_sampler.h"
 #include "surface/surface.h"
 
 // One thread per hardware thread.
@@ -15,4 +16,9 @@ constexpr int AllThreads = 0;
 // is the number of threads that compute; 1 computes on the calling thread.
 // Memory grows with a few planes of the box, not with its volume or the surface.
 void WalkGridFast(const Molecule& molecule, const GridBox& box, float threshold, int level, int threads,
+                  const ProgressFunction& progress, MeshWriter& mesh);
+
+// The same walk over any field whose sampler gives the bits of its scalar
+// Orbital in grid units.
+void WalkGridFast(const FieldSampler& sampler, const GridBox& box, float threshold, int level, int threads,
                   const ProgressFunction& progress, MeshWriter& mesh);

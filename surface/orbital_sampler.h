@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "molecule/molecule.h"
+#include "surface/field_sampler.h"
 
-class OrbitalSampler {
+class OrbitalSampler : public FieldSampler {
  public:
   // Instruction sets for the side-by-side arithmetic; all give the same bits.
   enum class Instructions { Baseline, Avx2, Avx512 };
@@ -22,14 +23,14 @@ class OrbitalSampler {
   explicit OrbitalSampler(const Molecule& molecule, Instructions use = Widest());
 
   // out[i] = molecule.Orbital(x[i], y[i], z[i]) for every i below count.
-  void Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count) const;
+  void Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count) const override;
   float Evaluate(float x, float y, float z) const;
 
   // above[i] = whether |molecule.Orbital(x[i], y[i], z[i])| > threshold. Where
   // a bound of |Orbital| over a group of points proves them all at or below
   // the threshold, the orbital itself is not evaluated there.
   void Above(const float* x, const float* y, const float* z, float threshold, unsigned char* above,
-             std::size_t count) const;
+             std::size_t count) const override;
 
   // False when the molecule holds values outside what the side-by-side
   // arithmetic covers (an unknown element, a negative or undefined

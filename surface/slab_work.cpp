@@ -14,7 +14,7 @@ float Corner(int c) { return static_cast<float>(c); }
 
 }  // namespace
 
-SlabWorker::SlabWorker(const OrbitalSampler& sampler, const GridBox& box, float threshold, int level)
+SlabWorker::SlabWorker(const FieldSampler& sampler, const GridBox& box, float threshold, int level)
     : Sampler(sampler),
       Box(box),
       CountX(box.HiX - box.LoX),

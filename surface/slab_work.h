@@ -46,7 +46,7 @@ struct SlabText {
 
 class SlabWorker {
  public:
-  SlabWorker(const OrbitalSampler& sampler, const GridBox& box, float threshold, int level);
+  SlabWorker(const FieldSampler& sampler, const GridBox& box, float threshold, int level);
 
   void ComputePlane(int z, GridPlane& plane);
   void ComputeSlab(const GridPlane& lower, const GridPlane& upper, SlabText& slab);
@@ -65,7 +65,7 @@ class SlabWorker {
   void EvaluatePoints();
   void AppendCubeTriangles(const EdgeVertex* const* crossing, int count, SlabText& slab);
 
-  const OrbitalSampler& Sampler;
+  const FieldSampler& Sampler;
   GridBox Box;
   int CountX, CountY, Stride;
   float Threshold;
