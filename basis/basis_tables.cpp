@@ -14,6 +14,8 @@ namespace {
 constexpr double MndodAngstromPerBohr = 0.529167;
 constexpr double AngstromPerBohr = 0.529177210903;
 constexpr int CappedBond = 102;
+// Below any real exponent: MOPAC prints 1e-6 where it has none (INDO's d).
+constexpr double SmallestExponent = 1e-3;
 
 // Keywords MOPAC accepts for each table, upper case; the canonical name is
 // accepted too.
@@ -86,6 +88,8 @@ bool Fail(std::string* why, const std::string& reason) {
   return false;
 }
 
+bool Given(const AtomicOrbital& orbital) { return orbital.N > 0 && orbital.Zeta >= SmallestExponent; }
+
 // INDO's storage order of the five d functions.
 const OrbitalKind IndoDOrder[] = {OrbitalKind::Z2, OrbitalKind::X2, OrbitalKind::Xy, OrbitalKind::Xz,
                                   OrbitalKind::Yz};
@@ -147,7 +151,7 @@ bool AssignBasis(MopacRun& run, const std::string& method, std::string* why) {
       return Fail(why, "atomic orbital " + std::to_string(i + 1) + " belongs to no atom of the run");
     }
     ++counts[orbital.Atom];
-    const bool given = orbital.N > 0 && orbital.Zeta > 0 && !(indo && AngularMomentum(orbital.Kind) == 2);
+    const bool given = Given(orbital) && !(indo && AngularMomentum(orbital.Kind) == 2);
     if (!given) needed[orbital.Atom] = true;
   }
   for (std::size_t atom = 0; atom < run.Atoms.size(); ++atom) {
@@ -182,7 +186,7 @@ bool AssignBasis(MopacRun& run, const std::string& method, std::string* why) {
       const int k = dSeen[orbital.Atom]++;
       if (k >= 5) return Fail(why, AtomName(run, orbital.Atom) + " has more than five d orbitals");
       orbital.Kind = IndoDOrder[k];
-    } else if (orbital.N > 0 && orbital.Zeta > 0) {
+    } else if (Given(orbital)) {
       continue;  // as the file gives it
     }
     if (!FillFromRow(row, name, l, orbital, why)) return false;

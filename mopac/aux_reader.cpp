@@ -3,7 +3,7 @@
 // orbitals are then checked against each other and put into the run record.
 #include "mopac/aux_reader.h"
 
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -54,8 +54,16 @@ struct Block {
   std::size_t Held() const { return Words ? Texts.size() : Numbers.size(); }
 };
 
+// MOPAC's method keywords, upper case: INDO runs write no METHOD line, so
+// the method is then taken from KEYWORDS.
+const char* const MethodKeywords[] = {"PM7",      "PM7-TS",   "PM7-HH",    "PM7-",       "PM6",     "PM6-DH+",
+                                      "PM6-DH2",  "PM6-DH2X", "PM6-D3",    "PM6-D3H4",   "PM6-D3H4X", "PM6-D3(H4)",
+                                      "PM6-ORG",  "PM8",      "PM3",       "AM1",        "RM1",     "MNDO",
+                                      "MNDOD",    "MNDO/D",   "INDO"};
+
 struct Scalars {
   std::string Method;
+  std::string KeywordMethod;  // the method keyword of KEYWORDS
   int Electrons = -1, AlphaElectrons = -1, BetaElectrons = -1;
   std::map<std::string, std::pair<int, int>> Sets;  // SET_OF_MOS and its spin variants: first, last
 };
@@ -64,6 +72,11 @@ std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string Unquoted(const std::string& value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return Trimmed(value.substr(1, value.size() - 2));
+  return value;
 }
 
 bool Fail(std::string* why, const std::string& reason) {
@@ -160,7 +173,18 @@ class BlockReader {
 
   bool Scalar(const std::string& name, const std::string& value) {
     if (name == "METHOD") {
-      Values.Method = value.size() >= 2 && value.front() == '"' && value.back() == '"' ? Trimmed(value.substr(1, value.size() - 2)) : value;
+      Values.Method = Unquoted(value);
+      return true;
+    }
+    if (name == "KEYWORDS") {
+      std::istringstream words(Unquoted(value));
+      for (std::string word; words >> word;) {
+        std::string upper;
+        for (char c : word) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* keyword : MethodKeywords) {
+          if (upper == keyword && Values.KeywordMethod.empty()) Values.KeywordMethod = upper;
+        }
+      }
       return true;
     }
     int* count = name == "NUM_ELECTRONS"         ? &Values.Electrons
@@ -412,7 +436,7 @@ bool ReadAux(std::istream& in, MopacRun& run, std::string* why) {
   if (!reader.Finish()) return false;
 
   MopacRun read;
-  read.Method = scalars.Method;
+  read.Method = scalars.Method.empty() ? scalars.KeywordMethod : scalars.Method;
   read.Electrons = scalars.Electrons;
   read.AlphaElectrons = scalars.AlphaElectrons;
   read.BetaElectrons = scalars.BetaElectrons;

@@ -11,7 +11,9 @@
 // Whether the first bytes of a file are those of an AUX file.
 bool LooksLikeAux(const std::string& start);
 
-// Reads an AUX file into run (replacing what it held). The geometry is the
+// Reads an AUX file into run (replacing what it held). Method is METHOD, or
+// where that is missing (INDO runs, older files) the method keyword of
+// KEYWORDS, or empty. The geometry is the
 // one the orbitals belong to: ATOM_X_OPT, else the last ATOM_X_UPDATED, else
 // ATOM_X. AO_ZETA and ATOM_PQN, where given, set each orbital's n and
 // exponent; an overlap matrix with a number that is not finite (INDO prints
