@@ -20,9 +20,8 @@ constexpr double SmallestExponent = 1e-3;
 // Keywords MOPAC accepts for each table, upper case; the canonical name is
 // accepted too.
 const std::pair<const char*, const char*> KeywordTables[] = {
-    {"PM7-HH", "PM7"},     {"PM7-", "PM7"},       {"PM6-DH+", "PM6"},    {"PM6-DH2", "PM6"},
-    {"PM6-DH2X", "PM6"},   {"PM6-D3", "PM6"},     {"PM6-D3H4", "PM6"},   {"PM6-D3H4X", "PM6"},
-    {"PM6-D3(H4)", "PM6"}, {"MNDO/D", "MNDOD"}};
+    {"PM7-HH", "PM7"}, {"PM7-", "PM7"},     {"PM6-DH+", "PM6"},   {"PM6-DH2", "PM6"},    {"PM6-DH2X", "PM6"},
+    {"PM6-D3", "PM6"}, {"PM6-D3H4", "PM6"}, {"PM6-D3H4X", "PM6"}, {"PM6-D3(H4)", "PM6"}, {"MNDO/D", "MNDOD"}};
 
 std::string Upper(const std::string& text) {
   std::string upper;
@@ -51,7 +50,7 @@ std::vector<ElementBasis> ParseTable(const char* text) {
     std::istringstream fields(line);
     for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(Trimmed(cell));
     cells.resize(12);
-    ElementBasis row{Integer(cells[0]), cells[1], Integer(cells[2]), Integer(cells[3]), Real(cells[4]),
+    ElementBasis row{Integer(cells[0]), cells[1],       Integer(cells[2]), Integer(cells[3]), Real(cells[4]),
                      Integer(cells[5]), Real(cells[6]), Integer(cells[7]), Real(cells[8])};
     if (!cells[9].empty()) row.WeightD = Real(cells[9]);
     row.ZetaD2 = Real(cells[10]);
@@ -91,12 +90,10 @@ bool Fail(std::string* why, const std::string& reason) {
 bool Given(const AtomicOrbital& orbital) { return orbital.N > 0 && orbital.Zeta >= SmallestExponent; }
 
 // INDO's storage order of the five d functions.
-const OrbitalKind IndoDOrder[] = {OrbitalKind::Z2, OrbitalKind::X2, OrbitalKind::Xy, OrbitalKind::Xz,
-                                  OrbitalKind::Yz};
+const OrbitalKind IndoDOrder[] = {OrbitalKind::Z2, OrbitalKind::X2, OrbitalKind::Xy, OrbitalKind::Xz, OrbitalKind::Yz};
 
 // n and exponents of one shell of a row into orbital; false with the reason.
-bool FillFromRow(const ElementBasis& row, const std::string& method, int l, AtomicOrbital& orbital,
-                 std::string* why) {
+bool FillFromRow(const ElementBasis& row, const std::string& method, int l, AtomicOrbital& orbital, std::string* why) {
   const int n[] = {row.Ns, row.Np, row.Nd};
   const double zeta[] = {row.ZetaS, row.ZetaP, row.ZetaD};
   orbital.N = n[l];
@@ -164,11 +161,12 @@ bool AssignBasis(MopacRun& run, const std::string& method, std::string* why) {
                            AtomName(run, atom) + ")");
     }
     const ElementBasis* row = FindRow(*table, run.Atoms[atom]);
-    if (!row) return Fail(why, "the " + name + " basis has no element " + run.Atoms[atom].Symbol + " (" + AtomName(run, atom) + ")");
+    if (!row)
+      return Fail(why,
+                  "the " + name + " basis has no element " + run.Atoms[atom].Symbol + " (" + AtomName(run, atom) + ")");
     if (counts[atom] != row->Orbitals) {
       return Fail(why, "the " + name + " basis gives " + row->Symbol + " " + std::to_string(row->Orbitals) +
-                           " atomic orbitals, but " + AtomName(run, atom) + " has " +
-                           std::to_string(counts[atom]));
+                           " atomic orbitals, but " + AtomName(run, atom) + " has " + std::to_string(counts[atom]));
     }
   }
 

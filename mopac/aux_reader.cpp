@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "mopac/elements.h"
 
@@ -56,10 +57,9 @@ struct Block {
 
 // MOPAC's method keywords, upper case: INDO runs write no METHOD line, so
 // the method is then taken from KEYWORDS.
-const char* const MethodKeywords[] = {"PM7",      "PM7-TS",   "PM7-HH",    "PM7-",       "PM6",     "PM6-DH+",
-                                      "PM6-DH2",  "PM6-DH2X", "PM6-D3",    "PM6-D3H4",   "PM6-D3H4X", "PM6-D3(H4)",
-                                      "PM6-ORG",  "PM8",      "PM3",       "AM1",        "RM1",     "MNDO",
-                                      "MNDOD",    "MNDO/D",   "INDO"};
+const char* const MethodKeywords[] = {"PM7",      "PM7-TS", "PM7-HH",   "PM7-",      "PM6",        "PM6-DH+", "PM6-DH2",
+                                      "PM6-DH2X", "PM6-D3", "PM6-D3H4", "PM6-D3H4X", "PM6-D3(H4)", "PM6-ORG", "PM8",
+                                      "PM3",      "AM1",    "RM1",      "MNDO",      "MNDOD",      "MNDO/D",  "INDO"};
 
 struct Scalars {
   std::string Method;
@@ -75,7 +75,8 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::string Unquoted(const std::string& value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return Trimmed(value.substr(1, value.size() - 2));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    return Trimmed(value.substr(1, value.size() - 2));
   return value;
 }
 
@@ -192,7 +193,8 @@ class BlockReader {
                  : name == "NUM_BETA_ELECTRONS"  ? &Values.BetaElectrons
                                                  : nullptr;
     if (count) {
-      if (!ParseInteger(value, 0, LargestInteger, *count)) return Fail(Why, name + " is not a number of electrons: " + value);
+      if (!ParseInteger(value, 0, LargestInteger, *count))
+        return Fail(Why, name + " is not a number of electrons: " + value);
       return true;
     }
     if (name == "SET_OF_MOS" || name == "SET_OF_ALPHA_MOS" || name == "SET_OF_BETA_MOS") {
@@ -246,7 +248,9 @@ const Block* Find(const std::map<std::string, Block>& blocks, const std::string&
 bool ReadAtoms(const std::map<std::string, Block>& blocks, MopacRun& run, std::string* why) {
   const Block* symbols = Find(blocks, "ATOM_EL");
   if (!symbols || symbols->Texts.empty()) return Fail(why, "the file names no atoms (ATOM_EL)");
-  const char* geometryName = Find(blocks, "ATOM_X_OPT") ? "ATOM_X_OPT" : Find(blocks, "ATOM_X_UPDATED") ? "ATOM_X_UPDATED" : "ATOM_X";
+  const char* geometryName = Find(blocks, "ATOM_X_OPT")       ? "ATOM_X_OPT"
+                             : Find(blocks, "ATOM_X_UPDATED") ? "ATOM_X_UPDATED"
+                                                              : "ATOM_X";
   const Block* geometry = Find(blocks, geometryName);
   if (!geometry) return Fail(why, "the file gives no geometry (ATOM_X)");
   const std::size_t atoms = symbols->Texts.size();
@@ -287,7 +291,7 @@ bool ParseKind(const std::string& label, OrbitalKind& kind) {
   return false;
 }
 
-bool ReadBasis(const std::map<std::string, Block>& blocks, MopacRun& run, std::string* why) {
+bool ReadBasis(std::map<std::string, Block>& blocks, MopacRun& run, std::string* why) {
   const Block* atomIndex = Find(blocks, "AO_ATOMINDEX");
   const Block* kinds = Find(blocks, "ATOM_SYMTYPE");
   if (!atomIndex || !kinds || atomIndex->Numbers.empty()) {
@@ -297,8 +301,8 @@ bool ReadBasis(const std::map<std::string, Block>& blocks, MopacRun& run, std::s
   const Block* zetas = Find(blocks, "AO_ZETA");
   const Block* pqns = Find(blocks, "ATOM_PQN");
   const std::pair<const char*, std::size_t> sizes[] = {{"ATOM_SYMTYPE", kinds->Texts.size()},
-                                                        {"AO_ZETA", zetas ? zetas->Numbers.size() : count},
-                                                        {"ATOM_PQN", pqns ? pqns->Numbers.size() : count}};
+                                                       {"AO_ZETA", zetas ? zetas->Numbers.size() : count},
+                                                       {"ATOM_PQN", pqns ? pqns->Numbers.size() : count}};
   for (const auto& size : sizes) {
     if (size.second != count) {
       return Fail(why, std::string(size.first) + " holds " + std::to_string(size.second) + " values for " +
@@ -327,30 +331,30 @@ bool ReadBasis(const std::map<std::string, Block>& blocks, MopacRun& run, std::s
     }
     run.Orbitals.push_back(orbital);
   }
-  const Block* overlap = Find(blocks, "OVERLAP_MATRIX");
+  Block* overlap = blocks.count("OVERLAP_MATRIX") ? &blocks["OVERLAP_MATRIX"] : nullptr;
   if (overlap && overlap->Finite) {
     if (overlap->Numbers.size() != count * (count + 1) / 2) {
       return Fail(why, "OVERLAP_MATRIX holds " + std::to_string(overlap->Numbers.size()) +
                            " values, not a triangle of " + std::to_string(count) + " atomic orbitals");
     }
-    run.Overlap = overlap->Numbers;
+    run.Overlap = std::move(overlap->Numbers);
   }
   return true;
 }
 
 // One set of orbitals: prefix is "", "ALPHA_" or "BETA_".
-bool ReadSet(const std::map<std::string, Block>& blocks, const Scalars& scalars, const std::string& prefix,
-             OrbitalSet& set, std::size_t orbitals, std::string* why) {
+bool ReadSet(std::map<std::string, Block>& blocks, const Scalars& scalars, const std::string& prefix, OrbitalSet& set,
+             std::size_t orbitals, std::string* why) {
   const std::string vectorsName = prefix + "EIGENVECTORS";
-  const std::vector<double>& vectors = Find(blocks, vectorsName)->Numbers;
+  std::vector<double>& vectors = blocks[vectorsName].Numbers;
   if (vectors.empty() || vectors.size() % orbitals != 0) {
-    return Fail(why, vectorsName + " holds " + std::to_string(vectors.size()) +
-                         " values, not whole orbitals of " + std::to_string(orbitals) + " atomic orbitals");
+    return Fail(why, vectorsName + " holds " + std::to_string(vectors.size()) + " values, not whole orbitals of " +
+                         std::to_string(orbitals) + " atomic orbitals");
   }
   const std::size_t columns = vectors.size() / orbitals;
   if (columns > orbitals) {
-    return Fail(why, vectorsName + " holds " + std::to_string(columns) + " orbitals over " +
-                         std::to_string(orbitals) + " atomic orbitals");
+    return Fail(why, vectorsName + " holds " + std::to_string(columns) + " orbitals over " + std::to_string(orbitals) +
+                         " atomic orbitals");
   }
   int first = 1;
   const auto range = scalars.Sets.find("SET_OF_" + prefix + "MOS");
@@ -364,7 +368,7 @@ bool ReadSet(const std::map<std::string, Block>& blocks, const Scalars& scalars,
     }
   }
   set.AtomicOrbitals = orbitals;
-  set.Coefficients = vectors;
+  set.Coefficients = std::move(vectors);
   for (std::size_t j = 0; j < columns; ++j) set.Numbers.push_back(first + static_cast<int>(j));
   const std::pair<std::string, std::vector<double>*> lists[] = {
       {prefix + "EIGENVALUES", &set.Energies}, {prefix + "MOLECULAR_ORBITAL_OCCUPANCIES", &set.Occupancies}};
@@ -380,15 +384,15 @@ bool ReadSet(const std::map<std::string, Block>& blocks, const Scalars& scalars,
   const Block* labels = Find(blocks, prefix + "M.O.SYMMETRY_LABELS");
   if (labels) {
     if (labels->Texts.size() != columns) {
-      return Fail(why, prefix + "M.O.SYMMETRY_LABELS holds " + std::to_string(labels->Texts.size()) +
-                           " labels for " + std::to_string(columns) + " orbitals");
+      return Fail(why, prefix + "M.O.SYMMETRY_LABELS holds " + std::to_string(labels->Texts.size()) + " labels for " +
+                           std::to_string(columns) + " orbitals");
     }
     set.Symmetry = labels->Texts;
   }
   return true;
 }
 
-bool ReadSets(const std::map<std::string, Block>& blocks, const Scalars& scalars, MopacRun& run, std::string* why) {
+bool ReadSets(std::map<std::string, Block>& blocks, const Scalars& scalars, MopacRun& run, std::string* why) {
   const bool closed = Find(blocks, "EIGENVECTORS") != nullptr;
   const bool alpha = Find(blocks, "ALPHA_EIGENVECTORS") != nullptr;
   const bool beta = Find(blocks, "BETA_EIGENVECTORS") != nullptr;

@@ -35,9 +35,12 @@ int HomoFromOccupancies(const MopacRun& run, const OrbitalSet& set) {
 
 int HomoFromCounts(const MopacRun& run, const OrbitalSet& set) {
   switch (set.Spin) {
-    case OrbitalSet::SpinKind::Alpha: return run.AlphaElectrons;
-    case OrbitalSet::SpinKind::Beta: return run.BetaElectrons;
-    case OrbitalSet::SpinKind::Closed: break;
+    case OrbitalSet::SpinKind::Alpha:
+      return run.AlphaElectrons;
+    case OrbitalSet::SpinKind::Beta:
+      return run.BetaElectrons;
+    case OrbitalSet::SpinKind::Closed:
+      break;
   }
   if (run.FilledLevels >= 0) return run.FilledLevels;
   return run.Electrons >= 0 ? (run.Electrons + 1) / 2 : -1;
@@ -53,9 +56,12 @@ int Homo(const MopacRun& run, const OrbitalSet& set) {
 
 const char* SpinWord(const OrbitalSet& set) {
   switch (set.Spin) {
-    case OrbitalSet::SpinKind::Alpha: return "alpha ";
-    case OrbitalSet::SpinKind::Beta: return "beta ";
-    case OrbitalSet::SpinKind::Closed: break;
+    case OrbitalSet::SpinKind::Alpha:
+      return "alpha ";
+    case OrbitalSet::SpinKind::Beta:
+      return "beta ";
+    case OrbitalSet::SpinKind::Closed:
+      break;
   }
   return "";
 }
@@ -90,7 +96,7 @@ std::string HeldOrbitals(const OrbitalSet& set) {
 }
 
 std::string OrbitalNotHeldText(int number, const OrbitalSet& set) {
-  return "The file does not hold " + std::string(SpinWord(set)) + "orbital " + std::to_string(number) +
-         "; it holds " + SpinWord(set) + HeldOrbitals(set) +
+  return "The file does not hold " + std::string(SpinWord(set)) + "orbital " + std::to_string(number) + "; it holds " +
+         SpinWord(set) + HeldOrbitals(set) +
          ". MOPAC writes every orbital to the AUX file with AUX(MOS=99999) or LARGE.";
 }

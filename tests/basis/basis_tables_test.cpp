@@ -1,6 +1,8 @@
 // The embedded exponent tables, the method keywords that pick them, and their
 // assignment to a run: checked against what Debian's mopac prints in AUX
 // files written inside the test, and against the INDO d order.
+#include "basis/basis_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "basis/basis_tables.h"
 #include "mopac/aux_reader.h"
 #include "mopac/mopac_job.h"
 
@@ -19,13 +20,19 @@ TEST(BasisTablesTest, MapsMethodKeywordsToTables) {
     const char* Keyword;
     const char* Table;
   } cases[] = {
-      {"PM7", "PM7"},           {"pm7", "PM7"},           {" PM7-HH ", "PM7"},     {"PM7-", "PM7"},
-      {"PM7-TS", "PM7-TS"},     {"PM6", "PM6"},           {"PM6-D3H4", "PM6"},     {"pm6-d3h4x", "PM6"},
-      {"PM6-DH+", "PM6"},       {"PM6-DH2", "PM6"},       {"PM6-DH2X", "PM6"},     {"PM6-D3", "PM6"},
-      {"PM6-D3(H4)", "PM6"},    {"PM6-ORG", "PM6-ORG"},   {"PM3", "PM3"},          {"AM1", "AM1"},
-      {"RM1", "RM1"},           {"MNDO", "MNDO"},         {"MNDO/D", "MNDOD"},     {"MNDOD", "MNDOD"},
-      {"INDO", "INDO"},         {"", ""},                 {"PM8", ""},             {"PM5", ""},
-      {"B3LYP", ""},            {"PM7 1SCF", ""},
+      {"PM7", "PM7"},        {"pm7", "PM7"},
+      {" PM7-HH ", "PM7"},   {"PM7-", "PM7"},
+      {"PM7-TS", "PM7-TS"},  {"PM6", "PM6"},
+      {"PM6-D3H4", "PM6"},   {"pm6-d3h4x", "PM6"},
+      {"PM6-DH+", "PM6"},    {"PM6-DH2", "PM6"},
+      {"PM6-DH2X", "PM6"},   {"PM6-D3", "PM6"},
+      {"PM6-D3(H4)", "PM6"}, {"PM6-ORG", "PM6-ORG"},
+      {"PM3", "PM3"},        {"AM1", "AM1"},
+      {"RM1", "RM1"},        {"MNDO", "MNDO"},
+      {"MNDO/D", "MNDOD"},   {"MNDOD", "MNDOD"},
+      {"INDO", "INDO"},      {"", ""},
+      {"PM8", ""},           {"PM5", ""},
+      {"B3LYP", ""},         {"PM7 1SCF", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Keyword);
@@ -39,8 +46,8 @@ TEST(BasisTablesTest, EmbedsEveryTableWhole) {
   const struct {
     const char* Method;
     std::size_t Rows;
-  } cases[] = {{"PM7", 73}, {"PM7-TS", 73}, {"PM6", 73}, {"PM6-ORG", 19}, {"PM3", 43},
-               {"AM1", 43}, {"RM1", 25},    {"MNDO", 42}, {"MNDOD", 22}, {"INDO", 38}};
+  } cases[] = {{"PM7", 73}, {"PM7-TS", 73}, {"PM6", 73},  {"PM6-ORG", 19}, {"PM3", 43},
+               {"AM1", 43}, {"RM1", 25},    {"MNDO", 42}, {"MNDOD", 22},   {"INDO", 38}};
   EXPECT_EQ(KnownMethods().size(), std::size(cases));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Method);
@@ -173,7 +180,8 @@ TEST_F(BasisFromMopacTest, TableAgreesWithThePrintedBasis) {
        "C 0 0 0\nCl 1.78 0 0\nS -0.6 1.7 0\nH -0.4 -0.5 0.9\nH -0.4 -0.5 -0.9\nH 0.6 2.3 0\n"
        "Mo 0 0 6\nH 0 0 7.7\nH 1.7 0 6\n",
        0.529177210903},
-      {"MNDO/D 1SCF AUX(PRECISION=9)", "C 0 0 0\nCl 1.78 0 0\nH -0.4 -0.5 0.9\nH -0.4 -0.5 -0.9\nH -0.4 1 0\n", 0.529167},
+      {"MNDO/D 1SCF AUX(PRECISION=9)", "C 0 0 0\nCl 1.78 0 0\nH -0.4 -0.5 0.9\nH -0.4 -0.5 -0.9\nH -0.4 1 0\n",
+       0.529167},
   };
   int job = 0;
   for (const auto& c : cases) {

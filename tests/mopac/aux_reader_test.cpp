@@ -2,6 +2,8 @@
 // full orbital sets, UHF, both precisions, optimised geometries) and on small
 // hand-cut files for what today's MOPAC no longer writes; then every way a
 // file can be refused.
+#include "mopac/aux_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "mopac/aux_reader.h"
 #include "mopac/frontier.h"
 #include "mopac_job.h"
 
@@ -128,7 +129,8 @@ TEST_F(AuxFromMopacTest, TakesTheGeometryOfTheOrbitals) {
   const std::vector<double> optimised = BlockNumbers(aux, " ATOM_X_OPT");
   const std::string withoutOptimised = WithoutBlocks(aux, " ATOM_X_OPT");
   const std::vector<double> firstStep = BlockNumbers(aux, " ATOM_X_UPDATED");
-  const std::vector<double> lastStep = BlockNumbers(withoutOptimised.substr(withoutOptimised.rfind("\n ATOM_X_UPDATED")), " ATOM_X_UPDATED");
+  const std::vector<double> lastStep =
+      BlockNumbers(withoutOptimised.substr(withoutOptimised.rfind("\n ATOM_X_UPDATED")), " ATOM_X_UPDATED");
   ASSERT_NE(input, optimised);
   ASSERT_NE(firstStep, lastStep);
   const std::string laterStep = " ATOM_X_UPDATED:ANGSTROMS[09]=\n 9 9 9 9 9 9 9 9 9\n";

@@ -1,11 +1,11 @@
 // HOMO and LUMO in MOPAC's numbering from occupancies or electron counts, and
 // the lists of orbitals a file holds.
+#include "mopac/frontier.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "mopac/frontier.h"
 
 namespace {
 
