@@ -161,9 +161,10 @@ bool AssignBasis(MopacRun& run, const std::string& method, std::string* why) {
                            AtomName(run, atom) + ")");
     }
     const ElementBasis* row = FindRow(*table, run.Atoms[atom]);
-    if (!row)
-      return Fail(why,
-                  "the " + name + " basis has no element " + run.Atoms[atom].Symbol + " (" + AtomName(run, atom) + ")");
+    if (!row) {
+      return Fail(why, "the " + name + " basis has no element " + run.Atoms[atom].Symbol + " (atom " +
+                           std::to_string(atom + 1) + ")");
+    }
     if (counts[atom] != row->Orbitals) {
       return Fail(why, "the " + name + " basis gives " + row->Symbol + " " + std::to_string(row->Orbitals) +
                            " atomic orbitals, but " + AtomName(run, atom) + " has " + std::to_string(counts[atom]));

@@ -105,7 +105,7 @@ TEST(BasisTablesTest, RefusesWhatTheTableCannotGive) {
   } cases[] = {
       {"no method", TextRun({{"H", S}}), "", "names no method"},
       {"method without a table", TextRun({{"H", S}}), "PM8", "no basis table for the method \"PM8\""},
-      {"element outside the table", TextRun({{"Fe", SPD}}), "PM3", "the PM3 basis has no element Fe (atom 1 (Fe))"},
+      {"element outside the table", TextRun({{"Fe", SPD}}), "PM3", "the PM3 basis has no element Fe (atom 1)"},
       {"kind the element lacks", TextRun({{"C", SP}, {"H", {K::Px}}}), "PM7",
        "atom 2 (H) has a PX orbital, but the PM7 basis gives H no p functions"},
       {"fewer orbitals than the table gives", TextRun({{"S", SP}}), "PM7",
