@@ -267,6 +267,7 @@ bool ReadMopacText(std::istream& in, MopacRun& run, const TextReadOptions& optio
   bool anyLine = false, done = false, read = false, afterStars = false;
   std::string failure;
   JobText text;
+  MopacRun result;
   // Finishes the job being read; true once the wanted job is settled.
   auto finish = [&]() {
     if (done) return;
@@ -276,7 +277,7 @@ bool ReadMopacText(std::istream& in, MopacRun& run, const TextReadOptions& optio
     }
     if (options.Job != 0 && options.Job != job) return;
     done = true;
-    read = Assemble(text, job, run, &failure);
+    read = Assemble(text, job, result, &failure);
   };
   while (lines.Next()) {
     anyLine = true;
@@ -301,7 +302,10 @@ bool ReadMopacText(std::istream& in, MopacRun& run, const TextReadOptions& optio
   const int count = anyLine ? std::max(headers, 1) : 0;
   if (jobs) *jobs = count;
   if (!lines.Failure().empty()) return Fail(why, lines.Failure());
-  if (read) return true;
+  if (read) {
+    run = std::move(result);
+    return true;
+  }
   if (!failure.empty()) return Fail(why, failure);
   if (!anyLine) return Fail(why, "the file is empty");
   if (options.Job > count) {
