@@ -114,8 +114,9 @@ bool ParseRow(const std::vector<std::string>& words, Row& row) {
 }
 
 // "1 b2 2 a1", "25 A 26 A", "10A 11A", "9 ???? 10 ????", or bare numbers
-// where MOPAC found no label. One entry per column ("1b2"), empty where no
-// label stands; nothing when the line cannot be matched to the columns.
+// where MOPAC found no label. One entry per column written as the AUX file
+// writes it ("1b2", "8????"), empty where no label stands; nothing when the
+// line cannot be matched to the columns.
 std::vector<std::string> ParseSymmetry(const std::vector<std::string>& words, std::size_t columns) {
   std::vector<std::pair<std::string, std::string>> entries;
   for (const std::string& word : words) {
@@ -131,10 +132,7 @@ std::vector<std::string> ParseSymmetry(const std::vector<std::string>& words, st
   }
   if (entries.size() != columns) return {};
   std::vector<std::string> labels;
-  for (const auto& entry : entries) {
-    const bool unknown = entry.second.find_first_not_of('?') == std::string::npos;
-    labels.push_back(unknown ? std::string() : entry.first + entry.second);
-  }
+  for (const auto& entry : entries) labels.push_back(entry.second.empty() ? std::string() : entry.first + entry.second);
   return labels;
 }
 
