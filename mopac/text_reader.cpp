@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <utility>
 
 #include "mopac/text_blocks.h"
@@ -194,8 +195,10 @@ bool Assemble(const JobText& job, int jobNumber, MopacRun& out, std::string* why
   } else if (run.FilledLevels >= 0) {
     const bool open = job.Open > 0;
     if (!open || job.OpenOccupancy > 0) {
-      const long openElectrons = open ? std::lround(static_cast<double>(job.Open) * job.OpenOccupancy) : 0;
-      run.Electrons = 2 * run.FilledLevels + static_cast<int>(openElectrons);
+      // Electrons are whole; the printed share per open level is rounded (0.833).
+      const long long electrons = 2LL * run.FilledLevels +
+                                  (open ? std::llround(static_cast<double>(job.Open) * job.OpenOccupancy) : 0);
+      if (electrons <= std::numeric_limits<int>::max()) run.Electrons = static_cast<int>(electrons);
       SetOccupancies(run.Sets[0], run.FilledLevels, open ? job.Open : 0, job.OpenOccupancy, 2);
     }
   }

@@ -270,6 +270,30 @@ TEST(ReadMopacTextTest, ConcatenatedListingsAreJobsToo) {
   EXPECT_EQ(run.Atoms.size(), 4u);
 }
 
+// The header names the method; without one, the keyword line under the
+// keyword box does, spelled as MOPAC spells it.
+TEST(ReadMopacTextTest, NamesTheMethod) {
+  const std::string classic = Slurp(Fixture("classic-page-breaks.out"));
+  const std::string headless = Replace(classic, "AM1 CALCULATION RESULTS", "");
+  struct Case {
+    const char* Name;
+    std::string Text, Method;
+  } cases[] = {
+      {"header", Replace(classic, "AM1 CALCULATION RESULTS", "PM6-D3H4 CALCULATION RESULTS"), "PM6-D3H4"},
+      {"keyword line", headless, "AM1"},
+      {"keyword line in lower case", Replace(headless, " AM1 C.I.=(3,1) VECTORS", " c.i.=(3,1) mndo/d vectors"),
+       "MNDO/D"},
+      {"neither", Replace(headless, " AM1 C.I.=(3,1) VECTORS", " C.I.=(3,1) VECTORS"), ""},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.Name);
+    MopacRun run;
+    std::string why;
+    ASSERT_TRUE(ReadText(expected.Text, run, &why)) << why;
+    EXPECT_EQ(run.Method, expected.Method);
+  }
+}
+
 // Glued numbers of every kind that a narrow Fortran field produces.
 TEST(ReadMopacTextTest, SplitsGluedNumbers) {
   std::string text = Slurp(Fixture("mopac7-glued-labels.out"));
