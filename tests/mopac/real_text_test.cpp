@@ -243,6 +243,36 @@ TEST_F(RealTextRunTest, Mopac22TextAgreesWithItsAuxFile) {
   }
 }
 
+TEST_F(RealTextRunTest, ReadsEachJobOfAMopac22Listing) {
+  if (!HasProgram("mopac")) GTEST_SKIP() << "Debian's mopac is not installed";
+  Write(Folder + "/two.mop",
+        "PM7 1SCF VECTORS\nWater\n\nO 0.0 1 0.0 1 0.0 1\nH 0.9572 1 0.0 1 0.0 1\nH -0.24 1 0.9266 1 0.0 1\n\n"
+        "AM1 1SCF VECTORS ALLVEC\nFormaldehyde\n\nC 0.0 1 0.0 1 0.0 1\nO 1.21 1 0.0 1 0.0 1\n"
+        "H -0.55 1 0.94 1 0.0 1\nH -0.55 1 -0.94 1 0.0 1\n");
+  ASSERT_EQ(std::system(("cd " + Folder + " && mopac two.mop >/dev/null 2>&1").c_str()), 0);
+  struct Case {
+    int Job;
+    std::string Method;
+    std::size_t Atoms, Orbitals;
+    int FilledLevels;
+  } cases[] = {{0, "PM7", 3, 6, 4}, {1, "PM7", 3, 6, 4}, {2, "AM1", 4, 10, 6}};
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.Job);
+    MopacRun run;
+    std::string why;
+    int jobs = 0;
+    TextReadOptions options;
+    options.Job = expected.Job;
+    ASSERT_TRUE(ReadMopacText(Folder + "/two.out", run, options, &why, &jobs)) << why;
+    EXPECT_EQ(jobs, 2);
+    EXPECT_EQ(run.Method, expected.Method);
+    EXPECT_EQ(run.Atoms.size(), expected.Atoms);
+    EXPECT_EQ(run.Orbitals.size(), expected.Orbitals);
+    EXPECT_EQ(run.Sets[0].Columns(), expected.Orbitals);
+    EXPECT_EQ(run.FilledLevels, expected.FilledLevels);
+  }
+}
+
 // Column j of a set is a unit vector over the orthogonalised atomic orbitals.
 void ExpectUnitColumns(const OrbitalSet& set, double tolerance) {
   for (std::size_t j = 0; j < set.Columns(); ++j) {
