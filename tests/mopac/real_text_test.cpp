@@ -310,4 +310,44 @@ TEST_F(RealTextRunTest, ReadsMopac7WithAtomNumbersGluedToSymbols) {
   ExpectUnitColumns(run.Sets[0], 4e-3);
 }
 
+// MOPAC 7 states an open shell two ways: UHF with alpha and beta vectors, or
+// RHF with a singly occupied level.
+TEST_F(RealTextRunTest, ReadsMopac7OpenShells) {
+  if (!HasProgram("run_mopac7")) GTEST_SKIP() << "mopac7-bin is not installed";
+  const std::string methyl =
+      "Methyl radical, MOPAC 7\n\nC\nH 1.08 1 0 0 0 0 1\nH 1.08 1 120.0 1 0 0 1 2\nH 1.08 1 120.0 1 180.0 1 1 2 3\n";
+  struct Case {
+    const char* Name;
+    const char* Keywords;
+    std::size_t Sets;
+    std::vector<double> FirstOccupancies;
+  } cases[] = {
+      {"uhf", "PM3 UHF 1SCF VECTORS DOUBLET", 2, {1, 1, 1, 1, 0, 0, 0}},
+      {"rhf", "PM3 1SCF VECTORS", 1, {2, 2, 2, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write(Folder + "/" + c.Name + ".dat", std::string(c.Keywords) + "\n" + methyl);
+    ASSERT_EQ(std::system(("cd " + Folder + " && run_mopac7 " + c.Name + " >/dev/null 2>&1").c_str()), 0);
+    MopacRun run;
+    std::string why;
+    ASSERT_TRUE(ReadMopacText(Folder + "/" + c.Name + ".OUT", run, TextReadOptions(), &why)) << why;
+    EXPECT_EQ(run.Method, "PM3");
+    EXPECT_EQ(run.Atoms.size(), 4u);
+    EXPECT_EQ(run.Orbitals.size(), 7u);
+    EXPECT_EQ(run.Electrons, 7);
+    ASSERT_EQ(run.Sets.size(), c.Sets);
+    EXPECT_EQ(run.Sets[0].Occupancies, c.FirstOccupancies);
+    for (const OrbitalSet& set : run.Sets) {
+      EXPECT_EQ(set.Numbers, std::vector<int>({1, 2, 3, 4, 5, 6, 7}));
+      ExpectUnitColumns(set, 1e-3);
+    }
+    if (c.Sets == 2) {
+      EXPECT_EQ(run.AlphaElectrons, 4);
+      EXPECT_EQ(run.BetaElectrons, 3);
+      EXPECT_EQ(run.Sets[1].Occupancies, std::vector<double>({1, 1, 1, 0, 0, 0, 0}));
+    }
+  }
+}
+
 }  // namespace
