@@ -332,12 +332,26 @@ bool TextLines::Next() {
   Valid = false;
   std::streambuf* const buffer = In.rdbuf();
   if (!buffer || !Problem.empty()) return false;
-  int c = buffer->sbumpc();
-  if (c == std::char_traits<char>::eof()) return false;
+  // A file stream's buffer throws on a read error (a folder opened as a
+  // file); the reader reports through its result, never by exception.
+  try {
+    return ReadLine(*buffer);
+  } catch (const std::ios_base::failure&) {
+    Current.clear();
+    Problem = "the file cannot be read";
+    if (LineNumber > 0) Problem += " after line " + std::to_string(LineNumber);
+    return false;
+  }
+}
+
+bool TextLines::ReadLine(std::streambuf& buffer) {
+  using Traits = std::char_traits<char>;
+  int c = buffer.sbumpc();
+  if (c == Traits::eof()) return false;
   ++LineNumber;
   std::string word;
   std::size_t length = 0;
-  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+  for (; c != Traits::eof() && c != '\n'; c = buffer.sbumpc()) {
     if (++length > MaxLineLength) {
       Problem = AtLine(LineNumber) + "longer than " + std::to_string(MaxLineLength) +
                 " characters, which no MOPAC output has";

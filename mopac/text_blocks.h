@@ -28,6 +28,8 @@ class TextLines {
   const std::string& Failure() const { return Problem; }
 
  private:
+  bool ReadLine(std::streambuf& buffer);
+
   std::istream& In;
   std::vector<std::string> Current;
   std::size_t LineNumber = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <utility>
@@ -324,6 +325,8 @@ bool ReadMopacText(std::istream& in, MopacRun& run, const TextReadOptions& optio
 
 bool ReadMopacText(const std::string& path, MopacRun& run, const TextReadOptions& options, std::string* why, int* jobs) {
   if (jobs) *jobs = 0;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return Fail(why, "cannot read " + path + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(why, "cannot open " + path);
   return ReadMopacText(in, run, options, why, jobs);

@@ -369,14 +369,30 @@ TEST(ReadMopacTextTest, RefusesWhatItCannotReadFaithfully) {
   }
 }
 
-TEST(ReadMopacTextTest, NamesAFileItCannotOpen) {
+TEST(ReadMopacTextTest, NamesAFileItCannotRead) {
+  const std::string missing = std::string(TEST_DATA_DIR) + "/text/no-such-file.out";
+  const std::string folder = std::string(TEST_DATA_DIR) + "/text";
+  struct Case {
+    std::string Path, Why;
+  } cases[] = {
+      {missing, "cannot open " + missing},
+      {folder, "cannot read " + folder + ": it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    MopacRun run;
+    std::string why;
+    int jobs = -1;
+    EXPECT_FALSE(ReadMopacText(c.Path, run, TextReadOptions(), &why, &jobs));
+    EXPECT_EQ(why, c.Why);
+    EXPECT_EQ(jobs, 0);
+  }
+  // A stream handed over by the caller fails only when read.
+  std::ifstream stream(folder);
   MopacRun run;
   std::string why;
-  int jobs = -1;
-  EXPECT_FALSE(ReadMopacText(std::string(TEST_DATA_DIR) + "/text/no-such-file.out", run, TextReadOptions(), &why, &jobs));
-  EXPECT_NE(why.find("cannot open"), std::string::npos) << why;
-  EXPECT_NE(why.find("no-such-file.out"), std::string::npos) << why;
-  EXPECT_EQ(jobs, 0);
+  EXPECT_FALSE(ReadMopacText(stream, run, TextReadOptions(), &why));
+  EXPECT_EQ(why, "the file cannot be read");
 }
 
 }  // namespace
