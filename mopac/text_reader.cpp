@@ -272,7 +272,7 @@ bool ReadMopacText(std::istream& in, MopacRun& run, const TextReadOptions& optio
   std::string failure;
   JobText text;
   MopacRun result;
-  // Finishes the job being read; true once the wanted job is settled.
+  // Settles the job that just ended: the wanted one is assembled, others dropped.
   auto finish = [&]() {
     if (done) return;
     if (options.Job == 0 && !text.HasVectors()) {
