@@ -61,6 +61,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line, std::string& error) {
   line = CommandLine();
   bool optionsEnded = false;
+  // The first option that chose the orbital, as typed: a second, different
+  // choice is refused rather than silently taking the last.
+  std::string orbitalOption;
+  const auto chooseOrbital = [&](const std::string& option, CommandLine::Pick pick) {
+    if (!orbitalOption.empty() && line.Orbital != pick) {
+      error = "options " + orbitalOption + " and " + option + " both choose the orbital; give only one";
+      return false;
+    }
+    if (orbitalOption.empty()) orbitalOption = option;
+    line.Orbital = pick;
+    return true;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string option = arguments[i];
     std::string attached;
@@ -110,12 +122,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
     } else if (option == "-m" || option == "--mo") {
       if (!value(text)) return false;
       if (!ParseInt(text, 1, 32767, line.Values.MoNumber)) return bad(text, "an orbital number from 1 to 32767");
-      line.Orbital = CommandLine::Pick::Number;
+      if (!chooseOrbital(option, CommandLine::Pick::Number)) return false;
     } else if (option == "--homo" || option == "--lumo") {
-      line.Orbital = option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo;
+      if (!chooseOrbital(option, option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo)) return false;
     } else if (option == "-t" || option == "--threshold") {
       if (!value(text)) return false;
-      if (!ParseReal(text, line.Values.Threshold)) return bad(text, "a number");
+      // |psi| > 0 holds almost everywhere: a threshold of 0 or below draws nothing.
+      if (!ParseReal(text, line.Values.Threshold) || !(line.Values.Threshold > 0.0f)) {
+        return bad(text, "a number above 0");
+      }
     } else if (option == "-c" || option == "--cutoff") {
       if (!value(text)) return false;
       if (!ParseReal(text, line.Values.Cutoff)) return bad(text, "a number");

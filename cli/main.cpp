@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@ int Fail(int status, const std::string& message) {
 }
 
 bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+// The same words as the MOPAC reader's for a file it cannot open or read.
+bool InputReadable(const std::string& path, std::string& why) {
+  std::ifstream in(path);
+  if (!in) {
+    why = "cannot open " + path;
+    return false;
+  }
+  // A folder opens as a stream on Linux and fails only when read.
+  in.peek();
+  if (in.bad()) {
+    why = "the file cannot be read";
+    return false;
+  }
+  return true;
+}
 
 std::string DefaultParameters() {
   if (Readable("pm3r.txt")) return "pm3r.txt";
@@ -93,6 +110,11 @@ int main(int argc, char** argv) {
     return Success;
   }
   if (line.Orbital != CommandLine::Pick::Number) {
+    // The search reads a missing file as one without the count; say what is wrong.
+    std::string unreadable;
+    if (!InputReadable(line.Input, unreadable)) {
+      return Fail(InputError, std::string(InputErrorMessage) + " " + line.Input + ": " + unreadable);
+    }
     const bool lumo = line.Orbital == CommandLine::Pick::Lumo;
     if (SelectHomoLumo(line.Input, lumo, line.Values.MoNumber) != HomoLumoOutcome::Found) {
       return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + line.Input +
