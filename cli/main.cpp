@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
   paths.Output = line.Output;
   paths.OutputToStandardOutput = line.Output == "-";
   TerminalWindow window(line.ShowStructure, !line.Quiet && isatty(STDERR_FILENO));
+  window.Force = line.Force;
   RunResult result;
   try {
     result = RunCalculation(window, paths, line.Values);
@@ -176,6 +177,9 @@ int main(int argc, char** argv) {
     case RunOutcome::GridTooLarge:
       return Fail(InputError, window.LastMessage + " (" + result.Detail + ")");
     case RunOutcome::OutputError:
+      if (window.LastMessage == SceneTooLargeMessage) {
+        return Fail(OutputError, window.LastMessage + " " + result.Detail + " Give --force to write it anyway.");
+      }
       return Fail(OutputError, window.LastMessage + " " + result.Detail);
   }
   if (!line.Quiet && !paths.OutputToStandardOutput) {
