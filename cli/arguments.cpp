@@ -15,7 +15,8 @@ const char* const UsageText =
     "  -m, --mo N              orbital number, counted from 1 (default 1)\n"
     "      --homo              draw the highest occupied orbital\n"
     "      --lumo              draw the lowest unoccupied orbital\n"
-    "  -t, --threshold X       contour level of |psi| (default 0.05)\n"
+    "                          (one of -m, --homo and --lumo)\n"
+    "  -t, --threshold X       contour level of |psi|, above 0 (default 0.05)\n"
     "  -c, --cutoff X          atomic orbital cutoff radius in angstrom (default 3.5)\n"
     "  -b, --bond-length X     atoms closer than this, in angstrom, are bonded (default 1.6)\n"
     "  -s, --scale N           grid points per angstrom, 1 to 100 (default 4)\n"
@@ -23,12 +24,15 @@ const char* const UsageText =
     "      --no-structure      leave out the ball-and-stick model\n"
     "      --render[=WxH]      render the scene with POV-Ray into a PNG beside it\n"
     "                          (default 800x600, antialiased)\n"
+    "      --force             write the scene even when it is estimated at more than\n"
+    "                          2 GB or more than the free space of its folder\n"
     "  -q, --quiet             no progress bar\n"
     "  -h, --help              show this help\n"
     "      --version           show the version\n"
     "\n"
     "Exit status: 0 success, 2 bad command line, 3 input file error, 4 parameter file\n"
-    "error, 5 cannot write output file, 6 rendering failed.\n";
+    "error, 5 cannot write output file (or the scene would not fit), 6 rendering\n"
+    "failed, 128+N stopped by signal N (nothing is left behind).\n";
 
 namespace {
 
@@ -61,6 +65,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line, std::string& error) {
   line = CommandLine();
   bool optionsEnded = false;
+  // The first option that chose the orbital, as typed: a second, different
+  // choice is refused rather than silently taking the last.
+  std::string orbitalOption;
+  const auto chooseOrbital = [&](const std::string& option, CommandLine::Pick pick) {
+    if (!orbitalOption.empty() && line.Orbital != pick) {
+      error = "options " + orbitalOption + " and " + option + " both choose the orbital; give only one";
+      return false;
+    }
+    if (orbitalOption.empty()) orbitalOption = option;
+    line.Orbital = pick;
+    return true;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string option = arguments[i];
     std::string attached;
@@ -110,12 +126,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
     } else if (option == "-m" || option == "--mo") {
       if (!value(text)) return false;
       if (!ParseInt(text, 1, 32767, line.Values.MoNumber)) return bad(text, "an orbital number from 1 to 32767");
-      line.Orbital = CommandLine::Pick::Number;
+      if (!chooseOrbital(option, CommandLine::Pick::Number)) return false;
     } else if (option == "--homo" || option == "--lumo") {
-      line.Orbital = option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo;
+      if (!chooseOrbital(option, option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo)) return false;
     } else if (option == "-t" || option == "--threshold") {
       if (!value(text)) return false;
-      if (!ParseReal(text, line.Values.Threshold)) return bad(text, "a number");
+      // |psi| > 0 holds almost everywhere: a threshold of 0 or below draws nothing.
+      if (!ParseReal(text, line.Values.Threshold) || !(line.Values.Threshold > 0.0f)) {
+        return bad(text, "a number above 0");
+      }
     } else if (option == "-c" || option == "--cutoff") {
       if (!value(text)) return false;
       if (!ParseReal(text, line.Values.Cutoff)) return bad(text, "a number");
@@ -137,12 +156,14 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
       }
     } else if (option == "-q" || option == "--quiet") {
       line.Quiet = true;
+    } else if (option == "--force") {
+      line.Force = true;
     } else {
       error = "unknown option " + option;
       return false;
     }
     if (hasAttached && (option == "--no-structure" || option == "--homo" || option == "--lumo" ||
-                        option == "--quiet")) {
+                        option == "--quiet" || option == "--force")) {
       error = "option " + option + " takes no value";
       return false;
     }

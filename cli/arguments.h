@@ -20,6 +20,7 @@ struct CommandLine {
   int RenderWidth = 800;
   int RenderHeight = 600;
   bool Quiet = false;
+  bool Force = false;
 };
 
 // False, with a message, when the arguments are not usable.

@@ -13,8 +13,10 @@ class TerminalWindow : public CalculationWindow {
   void SetCalculateEnabled(bool) override {}
   void SetProgress(int position) override;
   bool ShowStructure() const override { return Structure; }
+  bool AcceptLargeScene(const std::string&) override { return Force; }
 
   std::string LastMessage;
+  bool Force = false;  // write a scene larger than its room
 
  private:
   bool Structure;

@@ -11,6 +11,7 @@
 #include "scene/scene_writer.h"
 #include "shell/messages.h"
 #include "shell/output_file.h"
+#include "shell/scene_size.h"
 #include "surface/fast_walk.h"
 #include "surface/surface.h"
 
@@ -67,6 +68,12 @@ RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const
   GridBox box;
   if (!ComputeGridBox(molecule, settings.Scale, box, &why)) {
     return Refuse(window, RunOutcome::GridTooLarge, GridTooLargeMessage, why);
+  }
+
+  // Before the walk: a scene of gigabytes fills the disk for many minutes.
+  if (!SceneFits(molecule, box, settings, paths.Output, paths.OutputToStandardOutput, why) &&
+      !window.AcceptLargeScene(why)) {
+    return Refuse(window, RunOutcome::OutputError, SceneTooLargeMessage, why);
   }
 
   OutputFile output;

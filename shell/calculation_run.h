@@ -16,6 +16,9 @@ class CalculationWindow {
   // 0 to 100.
   virtual void SetProgress(int position) = 0;
   virtual bool ShowStructure() const = 0;
+  // Asked, with the estimate, when the scene would not fit the room for it
+  // (see SceneFits); true writes it anyway.
+  virtual bool AcceptLargeScene(const std::string& /*estimate*/) { return false; }
 };
 
 struct RunPaths {

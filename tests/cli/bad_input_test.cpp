@@ -264,7 +264,7 @@ TEST_F(BadInputTest, InputAndParameterPathsThatAreNoFilesAreRefused) {
       {"a folder as input", {"folder"}, 3, "folder: the file cannot be read"},
       {"a missing parameter file", {"-p", "none.txt", "in.mno"}, 4, "Cannot open the parameter file none.txt."},
       {"a folder as parameter file", {"-p", "folder", "in.mno"}, 4, "Parameter file error in folder"},
-      {"a folder for the HOMO", {"--homo", "folder"}, 3, "Cannot find HOMO/LUMO"},
+      {"a folder for the HOMO", {"--homo", "folder"}, 3, "Input file error. folder: the file cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

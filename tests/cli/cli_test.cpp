@@ -85,6 +85,16 @@ TEST_F(CliTest, ExitStatusAndMessageSayWhatWentWrong) {
       {"malformed parameters", {"-p", "bad.txt", "in.mno"}, 4, "Parameter file error in bad.txt"},
       {"output folder missing", {"-p", "pm3r.txt", "-o", "no/out.pov", "in.mno"}, 5, "Cannot write output file."},
       {"homo without levels", {"--homo", "-p", "pm3r.txt", "pm3r.txt"}, 3, "Cannot find HOMO/LUMO"},
+      {"homo and lumo", {"--homo", "--lumo", "in.mno"}, 2, "options --homo and --lumo both choose the orbital"},
+      {"a number and the homo", {"-m", "2", "--homo", "in.mno"}, 2, "options -m and --homo both choose the orbital"},
+      {"the lumo and a number", {"--lumo", "--mo=2", "in.mno"}, 2, "options --lumo and --mo both choose the orbital"},
+      {"threshold 0", {"-t", "0", "in.mno"}, 2, "option -t: \"0\" is not a number above 0"},
+      {"threshold -0", {"--threshold=-0", "in.mno"}, 2, "\"-0\" is not a number above 0"},
+      {"negative threshold", {"-t", "-0.05", "in.mno"}, 2, "\"-0.05\" is not a number above 0"},
+      {"homo of a missing input", {"--homo", "-p", "pm3r.txt", "none.mno"}, 3,
+       "Input file error. none.mno: cannot open none.mno"},
+      {"lumo of a missing input", {"--lumo", "-p", "pm3r.txt", "none.mno"}, 3,
+       "Input file error. none.mno: cannot open none.mno"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

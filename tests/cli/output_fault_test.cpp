@@ -29,8 +29,10 @@ class OutputFaultTest : public CliFixture {
 
   // Runs with the scene going to output and checks the refusal.
   void ExpectRefused(const std::string& output, const std::string& reason,
-                     const std::function<bool()>& beforeExec = nullptr) {
-    const CliResult result = Run({"-t", "0.001", "-o", output, "in.mno"}, beforeExec);
+                     const std::function<bool()>& beforeExec = nullptr, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> options = {"-t", "0.001", "-o", output, "in.mno"};
+    options.insert(options.end(), more.begin(), more.end());
+    const CliResult result = Run(options, beforeExec);
     EXPECT_EQ(result.Status, 5) << result.Error;
     EXPECT_NE(result.Error.find("Cannot write output file."), std::string::npos) << result.Error;
     EXPECT_NE(result.Error.find(reason), std::string::npos) << result.Error;
@@ -109,12 +111,42 @@ TEST_F(OutputFaultTest, AFullFileSystemKeepsTheOldSceneAndLeavesNoTemporaryFile)
     std::fclose(filler);
   }
   const std::vector<std::string> before = Entries(Out);
-  ExpectRefused(Out + "/out.pov", "the file could not be written completely");
+  // Forced past the guard on size, which would refuse at once, to meet the full disk while writing.
+  ExpectRefused(Out + "/out.pov", "the file could not be written completely", nullptr, {"--force"});
   EXPECT_EQ(Read(Out + "/out.pov"), old);
   EXPECT_EQ(Entries(Out), before);
   // With room again the same run succeeds: the refusal was the full disk.
   std::filesystem::remove(Out + "/filler");
   const CliResult again = Run({"-t", "0.001", "-o", Out + "/out.pov", "in.mno"});
   EXPECT_EQ(again.Status, 0) << again.Error;
+  EXPECT_EQ(Read(Out + "/out.pov").rfind("#declare positive", 0), 0u);
+}
+
+TEST_F(OutputFaultTest, ASceneLargerThanTheFreeSpaceIsRefusedWithAScaleThatFits) {
+  if (mount("tmpfs", Out.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+  }
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> mounted(
+      &Out, [](const std::string* path) { umount(path->c_str()); });
+  const std::string old = "#declare an old scene\n";
+  Write(Out + "/out.pov", old);
+  const std::string benzene = std::string(SOURCE_DIR) + "/examples/benzene.out";
+  // About 2 MB at Scale 8.
+  const CliResult refused = Run({"--homo", "-s", "8", "-o", Out + "/out.pov", benzene});
+  EXPECT_EQ(refused.Status, 5) << refused.Error;
+  EXPECT_NE(refused.Error.find("The scene file would be too large. It would take about 2."), std::string::npos)
+      << refused.Error;
+  EXPECT_NE(refused.Error.find(" MB free for " + Out + "/out.pov; Scale "), std::string::npos) << refused.Error;
+  EXPECT_NE(refused.Error.find("Give --force to write it anyway."), std::string::npos) << refused.Error;
+  EXPECT_EQ(Read(Out + "/out.pov"), old);
+  EXPECT_EQ(Entries(Out), std::vector<std::string>{"out.pov"});
+
+  // The Scale offered is one that fits.
+  const auto at = refused.Error.find("; Scale ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string offered = std::to_string(std::atoi(refused.Error.c_str() + at + 8));
+  EXPECT_NE(offered, "0");
+  const CliResult smaller = Run({"--homo", "-s", offered, "-o", Out + "/out.pov", benzene});
+  EXPECT_EQ(smaller.Status, 0) << smaller.Error;
   EXPECT_EQ(Read(Out + "/out.pov").rfind("#declare positive", 0), 0u);
 }
