@@ -12,8 +12,10 @@
 #include "cli/arguments.h"
 #include "cli/terminal_window.h"
 #include "molecule/molecule.h"
+#include "shell/default_files.h"
 #include "shell/homo_lumo.h"
 #include "shell/messages.h"
+#include "shell/povray.h"
 
 namespace {
 
@@ -24,28 +26,13 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-std::string DefaultParameters() {
-  if (Readable("pm3r.txt")) return "pm3r.txt";
-  for (const std::string folder : {DEZODUVO_DATA_DIR, DEZODUVO_SOURCE_DATA_DIR}) {
-    if (Readable(folder + "/pm3r.txt")) return folder + "/pm3r.txt";
-  }
-  return "pm3r.txt";
-}
-
-std::string PictureName(const std::string& scene) {
-  const auto slash = scene.rfind('/');
-  const auto dot = scene.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? scene.substr(0, dot) : scene) + ".png";
-}
-
 // Runs POV-Ray on the scene. Its chatter goes to a log that is shown only
 // when the rendering fails.
 bool Render(const CommandLine& line, const std::string& picture) {
-  std::vector<std::string> words = {"povray", "-D", "+A0.3", "+FN", "+W" + std::to_string(line.RenderWidth),
-                                    "+H" + std::to_string(line.RenderHeight), "+I" + line.Output, "+O" + picture};
+  std::vector<std::string> words = {PovrayProgram};
+  for (std::string& word : PovrayArguments(line.Output, picture, line.RenderWidth, line.RenderHeight)) {
+    words.push_back(std::move(word));
+  }
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -59,7 +46,7 @@ bool Render(const CommandLine& line, const std::string& picture) {
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
     execvp(argv[0], argv.data());
-    std::fprintf(stderr, "cannot start povray: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "cannot start povray: %s (install it with: %s)\n", std::strerror(errno), PovrayInstallHint);
     _exit(127);
   }
   int status = 0;
@@ -101,7 +88,7 @@ int main(int argc, char** argv) {
   }
 
   RunPaths paths;
-  paths.Parameters = line.Parameters.empty() ? DefaultParameters() : line.Parameters;
+  paths.Parameters = line.Parameters.empty() ? DefaultParameterPath() : line.Parameters;
   paths.Input = line.Input;
   paths.Output = line.Output;
   paths.OutputToStandardOutput = line.Output == "-";
@@ -123,6 +110,8 @@ int main(int argc, char** argv) {
       return Fail(InputError, window.LastMessage + " (" + result.Detail + ")");
     case RunOutcome::OutputError:
       return Fail(OutputError, window.LastMessage + " " + result.Detail);
+    case RunOutcome::Cancelled:
+      return Fail(OutputError, result.Detail);
   }
   if (!line.Quiet && !paths.OutputToStandardOutput) {
     std::cerr << "Wrote " << line.Output << ": orbital " << line.Values.MoNumber << ", " << result.Triangles

@@ -16,6 +16,9 @@ class CalculationWindow {
   // 0 to 100.
   virtual void SetProgress(int position) = 0;
   virtual bool ShowStructure() const = 0;
+  // Asked after every slab of the grid walk; true ends the run with nothing
+  // written and the output path as it was.
+  virtual bool CancelRequested() const { return false; }
 };
 
 struct RunPaths {
@@ -26,7 +29,7 @@ struct RunPaths {
   bool OutputToStandardOutput = false;
 };
 
-enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError };
+enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError, Cancelled };
 
 struct RunResult {
   RunOutcome Outcome = RunOutcome::Success;

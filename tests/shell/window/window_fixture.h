@@ -16,13 +16,14 @@
 struct ShownMessage {
   std::string Text;
   std::string Title;
+  std::string Detail;  // the second line: why, when the window knows
 };
 
 class WindowFixture {
  public:
   WindowFixture() : Form1(std::make_unique<TForm1>()) {
-    Form1->MessageFunction = [this](const std::string& text, const std::string& title) {
-      Messages.push_back({text, title});
+    Form1->MessageFunction = [this](const std::string& text, const std::string& title, const std::string& detail) {
+      Messages.push_back({text, title, detail});
     };
     Form1->ErrorReportFunction = [this](const std::string& text) { ErrorReports.push_back(text); };
     Form1->show();
