@@ -255,23 +255,23 @@ void TForm1::InButtonClick() {
 }
 
 void TForm1::OutButtonClick() {
-  // A name the user chose stays, whatever the input.
-  if (ExecuteDialog(OutputDialog)) OutputFollowsInput = false;
+  ExecuteDialog(OutputDialog);
   RefreshStatus();
 }
 
 void TForm1::ChooseInput(const std::string& path) {
   InputDialog.FileName = path;
-  // Only the start-up name or one the window made up gives way: a second
-  // molecule must not silently replace the first one's scene.
-  if (OutputDialog.FileName == "out.pov") OutputFollowsInput = true;
   FollowInput();
   RefreshStatus();
 }
 
 void TForm1::FollowInput() {
-  if (OutputFollowsInput && !InputDialog.FileName.empty()) {
-    OutputDialog.FileName = SceneNameForInput(InputDialog.FileName, Settings.MoNumber);
+  // Only the start-up name or one the window made up gives way; a name the
+  // user chose stays, whatever the input.
+  const bool follows = OutputDialog.FileName == "out.pov" || OutputDialog.FileName == DerivedOutput;
+  if (follows && !InputDialog.FileName.empty()) {
+    DerivedOutput = SceneNameForInput(InputDialog.FileName, Settings.MoNumber);
+    OutputDialog.FileName = DerivedOutput;
   }
 }
 

@@ -151,7 +151,7 @@ class TForm1 : public QWidget, public CalculationWindow {
   // The refusal the run showed, held to be shown with the run's reason.
   std::string PendingMessage;
   std::string PendingTitle;
-  bool OutputFollowsInput = false;
+  std::string DerivedOutput;   // the output name the window last made up
   std::string LastRun;         // what the last run did, in words
   std::string LastScene;       // the scene the last run wrote, and from which input
   std::string LastSceneInput;

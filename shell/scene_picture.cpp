@@ -34,6 +34,7 @@ ScenePicture::ScenePicture(QObject* parent) : QObject(parent) {}
 ScenePicture::~ScenePicture() { Cancel(); }
 
 std::string ScenePicture::Find(const std::string& program) {
+  if (program.empty()) return std::string();
   const QString found = program.find('/') == std::string::npos
                             ? QStandardPaths::findExecutable(Local(program))
                             : (QFileInfo(Local(program)).isExecutable() ? Local(program) : QString());

@@ -26,6 +26,8 @@ class WindowFixture {
       Messages.push_back({text, title, detail});
     };
     Form1->ErrorReportFunction = [this](const std::string& text) { ErrorReports.push_back(text); };
+    // No picture unless a test asks for one: POV-Ray is slow and optional.
+    Form1->PovrayCommand.clear();
     Form1->show();
     // Focus moves only inside the active window.
     QApplication::setActiveWindow(Form1.get());
