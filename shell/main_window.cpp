@@ -277,6 +277,7 @@ void TForm1::FollowInput() {
 
 void TForm1::CalcButtonClick() {
   // The scene is about to be replaced: a picture of it is no longer wanted.
+  PictureNote.clear();
   if (Picture->Busy()) {
     Picture->Cancel();
     if (!SavingTo.empty()) PictureNote = "Picture " + SavingTo + " not saved: a new run began.";
@@ -304,7 +305,6 @@ void TForm1::CalcButtonClick() {
       LastScene = paths.Output;
       LastSceneInput = paths.Input;
       PictureDialog.FileName = PictureName(Absolute(LastScene));
-      PictureNote.clear();
       SavePictureButton->setEnabled(true);
       StartPreview();
       break;

@@ -328,6 +328,22 @@ void RunTest::PreviewAndSavedPicture() {
   const QImage saved(Path("h2-mo2.png"));
   QCOMPARE(saved.size(), QSize(640, 480));
   QVERIFY(window.Messages.empty());
+
+  // A new run stops a render still going: the picture it was for stays as it was.
+  window.Find<QComboBox>("PictureSizeBox")->setCurrentText(QStringLiteral("3200x2400"));
+  QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+  QTest::mouseClick(window.Find<QPushButton>("SavePictureButton"), Qt::LeftButton);
+  QVERIFY(form.Picture->Busy());
+  window.Find<QLineEdit>("MoEdit")->setText(QStringLiteral("1"));
+  QTest::mouseClick(window.Find<QPushButton>("CalcButton"), Qt::LeftButton);
+  QVERIFY2(Status(window).contains(QStringLiteral("Picture ") + Path("h2-mo2.png") + " not saved: a new run began."),
+           qPrintable(Status(window)));
+  QCOMPARE(QImage(Path("h2-mo2.png")).size(), QSize(640, 480));
+  // The preview is of the new scene.
+  QTRY_VERIFY_WITH_TIMEOUT(!preview->pixmap().isNull(), 120000);
+  QCOMPARE(QDir(Folder->path()).entryList(QDir::Files),
+           (QStringList{"h2-mo1.pov", "h2-mo2.png", "h2-mo2.pov", "h2.mno", "pm3r.txt"}));
+  QVERIFY(window.Messages.empty());
 }
 
 #include "run_test.moc"

@@ -142,6 +142,9 @@ void StartUpTest::SettingsAndStateStartAtDefaults() {
   QCOMPARE(bar->minimum(), 0);
   QCOMPARE(bar->maximum(), 100);
   QVERIFY(window.Find<QPushButton>("CalcButton")->isEnabled());
+  // Cancel shows only while a run goes on; there is no picture to save yet.
+  QVERIFY(!window.Find<QPushButton>("CancelButton")->isVisible());
+  QVERIFY(!window.Find<QPushButton>("SavePictureButton")->isEnabled());
   QCOMPARE(form.InputDialog.FileName, std::string());
   QCOMPARE(form.OutputDialog.FileName, std::string("out.pov"));
   QVERIFY(window.Messages.empty());
