@@ -298,10 +298,10 @@ void TForm1::CalcButtonClick() {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   switch (result.Outcome) {
     case RunOutcome::Success: {
-      char time[32];
-      std::snprintf(time, sizeof time, "%.2f s", seconds);
+      char elapsed[32];
+      std::snprintf(elapsed, sizeof elapsed, "%.2f s", seconds);
       LastRun = "Wrote " + paths.Output + ": orbital " + std::to_string(Settings.MoNumber) + ", " +
-                std::to_string(result.Triangles) + " triangles, " + time + ".";
+                std::to_string(result.Triangles) + " triangles, " + elapsed + ".";
       LastScene = paths.Output;
       LastSceneInput = paths.Input;
       PictureDialog.FileName = PictureName(Absolute(LastScene));
@@ -372,6 +372,7 @@ void TForm1::PictureFinished(bool rendered, const QString& why) {
   SavingTo.clear();
   if (!rendered) {
     PictureNote = "Picture " + saved + " not saved.";
+    if (!PreviewShown) PreviewLabel->setText(QStringLiteral("No picture: POV-Ray failed."));
     RefreshStatus();
     return MessageFunction("Cannot save the picture.", ErrorTitle, Bytes(why));
   }
