@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -40,7 +41,10 @@ std::size_t ExtensionDot(const std::string& path) {
 std::vector<std::string> ParameterFolders() {
   std::vector<std::string> folders;
   const std::string program = ProgramFolder();
-  if (!program.empty()) folders.push_back(program + "/../share/dezoduvo");
+  // The program's path is resolved, so its folder's ".." may be dropped by hand.
+  if (!program.empty()) {
+    folders.push_back((std::filesystem::path(program).parent_path() / "share/dezoduvo").native());
+  }
   folders.push_back(DEZODUVO_DATA_DIR);
   folders.push_back(DEZODUVO_SOURCE_DATA_DIR);
   return folders;

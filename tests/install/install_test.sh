@@ -32,6 +32,17 @@ if command -v update-mime-database >/dev/null; then
   report=$(XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" 2>&1) || fail "MIME types do not compile: $report"
   [ -z "$report" ] || fail "MIME types: $report"
   grep -q '^chemical/x-mopac-out' "$prefix/share/mime/types" || fail "MOPAC output type not registered"
+  if command -v gio >/dev/null; then
+    # By their first lines: a MOPAC ".out" is a MOPAC output, another ".out" is not.
+    printf 'Just some text\n' >"$work/other.out"
+    for pair in "$source_dir/examples/benzene.out chemical/x-mopac-out" \
+        "$source_dir/examples/benzene-mopac7.OUT chemical/x-mopac-out" "$work/other.out text/plain"; do
+      set -- $pair
+      type=$(XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share:/usr/share" \
+        gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/.*content-type: //p')
+      [ "$type" = "$2" ] || fail "$1 is seen as $type, not $2"
+    done
+  fi
 fi
 groff_warnings=$(groff -man -ww -z "$prefix/share/man/man1/dezoduvo-cli.1" 2>&1)
 [ -z "$groff_warnings" ] || fail "man page: $groff_warnings"
@@ -47,7 +58,7 @@ status=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/dezoduvo" --calculate benzene.ou
   fail "the installed window program did not calculate: $(cat "$work/window.err") $status"
 echo "$status"
 # Found beside the program itself, not in the source tree or /usr/local.
-echo "$status" | grep -qx "Parameters: $prefix/bin/../share/dezoduvo/pm3r.txt" ||
+echo "$status" | grep -qx "Parameters: $prefix/share/dezoduvo/pm3r.txt" ||
   fail "the window did not use the installed parameter file"
 echo "$status" | grep -q "^Wrote $work/empty/benzene-mo15.pov: orbital 15, [1-9][0-9]* triangles" ||
   fail "the window did not report its scene"

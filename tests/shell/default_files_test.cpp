@@ -69,7 +69,7 @@ TEST(ParameterFolders, ProgramsOwnInstallationComesFirst) {
   ASSERT_FALSE(folders.empty());
   // Beside the running program: an installation under any prefix finds its copy.
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  EXPECT_EQ(folders.front(), self + "/../share/dezoduvo");
+  EXPECT_EQ(folders.front(), std::filesystem::path(self).parent_path().native() + "/share/dezoduvo");
   EXPECT_EQ(folders.back(), std::string(SOURCE_DIR) + "/data");
 }
 
