@@ -46,9 +46,11 @@ bool ScenePicture::Busy() const { return Process != nullptr; }
 void ScenePicture::Start(const std::string& program, const std::string& scene, const std::string& picture, int width,
                          int height) {
   Cancel();
-  Folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dezoduvo-picture-XXXXXX"));
+  // /tmp even when TMPDIR points elsewhere: POV-Ray's settings name /tmp.
+  const QString base = QFileInfo(QStringLiteral("/tmp")).isWritable() ? QStringLiteral("/tmp") : QDir::tempPath();
+  Folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/dezoduvo-picture-XXXXXX"));
   if (!Folder->isValid()) {
-    emit Finished(false, QStringLiteral("cannot make a folder for POV-Ray in %1").arg(QDir::tempPath()));
+    emit Finished(false, QStringLiteral("cannot make a folder for POV-Ray in %1").arg(base));
     return;
   }
   Target = picture;
