@@ -102,7 +102,12 @@ class TForm1::RunGate : public QObject {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   MessageFunction = [this](const std::string& text, const std::string& title, const std::string& detail) {
     QMessageBox box(QMessageBox::NoIcon, Text(title), Text(text), QMessageBox::Ok, this);
-    if (!detail.empty()) box.setInformativeText(Local(detail));
+    if (!detail.empty()) {
+      box.setInformativeText(Local(detail));
+      // Reasons name whole paths: a box as narrow as "Input file error."
+      // would break them into a column of fragments.
+      box.setStyleSheet(QStringLiteral("QLabel { min-width: 380px; }"));
+    }
     box.exec();
   };
   ErrorReportFunction = [this](const std::string& text) {
