@@ -15,9 +15,11 @@
 #include "cli/arguments.h"
 #include "cli/terminal_window.h"
 #include "molecule/molecule.h"
+#include "shell/default_files.h"
 #include "shell/homo_lumo.h"
 #include "shell/messages.h"
 #include "shell/output_file.h"
+#include "shell/povray.h"
 
 namespace {
 
@@ -27,8 +29,6 @@ int Fail(int status, const std::string& message) {
   std::cerr << "dezoduvo-cli: " << message << "\n";
   return status;
 }
-
-bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
 // The same words as the MOPAC reader's for a file it cannot open or read.
 bool InputReadable(const std::string& path, std::string& why) {
@@ -46,21 +46,6 @@ bool InputReadable(const std::string& path, std::string& why) {
   return true;
 }
 
-std::string DefaultParameters() {
-  if (Readable("pm3r.txt")) return "pm3r.txt";
-  for (const std::string folder : {DEZODUVO_DATA_DIR, DEZODUVO_SOURCE_DATA_DIR}) {
-    if (Readable(folder + "/pm3r.txt")) return folder + "/pm3r.txt";
-  }
-  return "pm3r.txt";
-}
-
-std::string PictureName(const std::string& scene) {
-  const auto slash = scene.rfind('/');
-  const auto dot = scene.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? scene.substr(0, dot) : scene) + ".png";
-}
-
 // Runs POV-Ray on the scene. Its chatter goes to a log in memory that is
 // shown only when the rendering fails. The picture is drawn under a hidden
 // name beside its own and put in place once POV-Ray has finished it, so an
@@ -73,8 +58,10 @@ bool Render(const CommandLine& line, const std::string& picture, std::string& wh
   // POV-Ray adds ".png" to a name that does not end with it.
   const int handle = CreateTemporaryFile(folder + "." + name + ".", ".png", partial, why);
   if (handle < 0) return false;
-  std::vector<std::string> words = {"povray", "-D", "+A0.3", "+FN", "+W" + std::to_string(line.RenderWidth),
-                                    "+H" + std::to_string(line.RenderHeight), "+I" + line.Output, "+O" + partial};
+  std::vector<std::string> words = {PovrayProgram};
+  for (std::string& word : PovrayArguments(line.Output, partial, line.RenderWidth, line.RenderHeight)) {
+    words.push_back(std::move(word));
+  }
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -96,7 +83,7 @@ bool Render(const CommandLine& line, const std::string& picture, std::string& wh
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
     execvp(argv[0], argv.data());
-    std::fprintf(stderr, "cannot start povray: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "cannot start povray: %s (install it with: %s)\n", std::strerror(errno), PovrayInstallHint);
     _exit(127);
   }
   if (child > 0) StopChildOnSignal(child);
@@ -155,7 +142,7 @@ int main(int argc, char** argv) {
   }
 
   RunPaths paths;
-  paths.Parameters = line.Parameters.empty() ? DefaultParameters() : line.Parameters;
+  paths.Parameters = line.Parameters.empty() ? DefaultParameterPath() : line.Parameters;
   paths.Input = line.Input;
   paths.Output = line.Output;
   paths.OutputToStandardOutput = line.Output == "-";
@@ -181,6 +168,8 @@ int main(int argc, char** argv) {
         return Fail(OutputError, window.LastMessage + " " + result.Detail + " Give --force to write it anyway.");
       }
       return Fail(OutputError, window.LastMessage + " " + result.Detail);
+    case RunOutcome::Cancelled:
+      return Fail(OutputError, result.Detail);
   }
   if (!line.Quiet && !paths.OutputToStandardOutput) {
     std::cerr << "Wrote " << line.Output << ": orbital " << line.Values.MoNumber << ", " << result.Triangles

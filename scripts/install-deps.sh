@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core
   povray mopac mopac7-bin
+  desktop-file-utils shared-mime-info man-db
   libeigen3-dev
   clang libclang-rt-14-dev
 )

@@ -35,6 +35,10 @@ RunResult Refuse(CalculationWindow& window, RunOutcome outcome, const char* mess
   return {outcome, std::move(detail), 0};
 }
 
+// Unwinds the grid walk from its progress report; the output file is
+// discarded on the way out.
+struct RunCancelled {};
+
 bool SameFile(const std::string& first, const std::string& second) {
   std::error_code error;
   return std::filesystem::equivalent(first, second, error) && !error;
@@ -90,8 +94,16 @@ RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const
 
   WriteHeader(out, molecule);
   MeshWriter mesh(out);
-  WalkGridFast(molecule, box, settings.Threshold, settings.Level, threads,
-               [&window](int position) { window.SetProgress(position); }, mesh);
+  try {
+    WalkGridFast(molecule, box, settings.Threshold, settings.Level, threads,
+                 [&window](int position) {
+                   window.SetProgress(position);
+                   if (window.CancelRequested()) throw RunCancelled();
+                 },
+                 mesh);
+  } catch (const RunCancelled&) {
+    return {RunOutcome::Cancelled, "cancelled; nothing written", 0};
+  }
   CloseMesh(mesh);
   window.SetProgress(100);
   // Read once: the structure block and its placement line agree.

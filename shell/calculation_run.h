@@ -19,6 +19,9 @@ class CalculationWindow {
   // Asked, with the estimate, when the scene would not fit the room for it
   // (see SceneFits); true writes it anyway.
   virtual bool AcceptLargeScene(const std::string& /*estimate*/) { return false; }
+  // Asked after every slab of the grid walk; true ends the run with nothing
+  // written and the output path as it was.
+  virtual bool CancelRequested() const { return false; }
 };
 
 struct RunPaths {
@@ -29,7 +32,7 @@ struct RunPaths {
   bool OutputToStandardOutput = false;
 };
 
-enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError };
+enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError, Cancelled };
 
 struct RunResult {
   RunOutcome Outcome = RunOutcome::Success;
