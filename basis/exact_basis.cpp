@@ -13,7 +13,8 @@ bool Finite(double v) { return std::isfinite(v); }
 std::string OrbitalName(const MopacRun& run, std::size_t i) {
   const AtomicOrbital& orbital = run.Orbitals[i];
   std::string name = "atomic orbital " + std::to_string(i + 1) + " (" + OrbitalKindName(orbital.Kind);
-  if (orbital.Atom < run.Atoms.size()) name += " of " + run.Atoms[orbital.Atom].Symbol + std::to_string(orbital.Atom + 1);
+  if (orbital.Atom < run.Atoms.size())
+    name += " of " + run.Atoms[orbital.Atom].Symbol + std::to_string(orbital.Atom + 1);
   return name + ")";
 }
 
@@ -80,11 +81,12 @@ bool ComputeOverlap(const MopacRun& run, Eigen::MatrixXd& s, std::string* why) {
       for (int ta = 0; ta < 2; ++ta) {
         const double weightA = ta == 0 ? a.Weight : a.Weight2;
         if (weightA == 0) continue;
-        const SlaterFunction fa{a.N, ta == 0 ? a.Zeta : a.Zeta2, a.Kind, atomA.X / bohr, atomA.Y / bohr, atomA.Z / bohr};
+        const SlaterFunction fa{a.N,           ta == 0 ? a.Zeta : a.Zeta2, a.Kind, atomA.X / bohr, atomA.Y / bohr,
+                                atomA.Z / bohr};
         for (int tb = 0; tb < 2; ++tb) {
           const double weightB = tb == 0 ? b.Weight : b.Weight2;
           if (weightB == 0) continue;
-          const SlaterFunction fb{b.N, tb == 0 ? b.Zeta : b.Zeta2, b.Kind, atomB.X / bohr, atomB.Y / bohr,
+          const SlaterFunction fb{b.N,           tb == 0 ? b.Zeta : b.Zeta2, b.Kind, atomB.X / bohr, atomB.Y / bohr,
                                   atomB.Z / bohr};
           sum += weightA * weightB * SlaterOverlap(fa, fb);
         }
@@ -123,8 +125,8 @@ bool ExactBasis::Build(const MopacRun& run, std::string* why) {
   }
   if (smallest < SmallestOverlapEigenvalue) {
     if (why) {
-      *why = "the overlap matrix of the basis is singular or nearly so (smallest eigenvalue " + std::to_string(smallest) +
-             "): atoms may coincide";
+      *why = "the overlap matrix of the basis is singular or nearly so (smallest eigenvalue " +
+             std::to_string(smallest) + "): atoms may coincide";
     }
     return false;
   }

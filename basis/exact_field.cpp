@@ -36,18 +36,8 @@ EXACT_INLINE bool AnySet(const Longs& mask) {
 }
 
 // 1/k! for the polynomial of exp on [-ln2/2, ln2/2]; the first left-out term is below 1e-14 of the value.
-constexpr double ExpSeries[12] = {1.0,
-                                  1.0,
-                                  1.0 / 2,
-                                  1.0 / 6,
-                                  1.0 / 24,
-                                  1.0 / 120,
-                                  1.0 / 720,
-                                  1.0 / 5040,
-                                  1.0 / 40320,
-                                  1.0 / 362880,
-                                  1.0 / 3628800,
-                                  1.0 / 39916800};
+constexpr double ExpSeries[12] = {1.0,       1.0,        1.0 / 2,     1.0 / 6,      1.0 / 24,      1.0 / 120,
+                                  1.0 / 720, 1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800};
 
 // exp(x) for x <= 0 (0 below -700) from x = k ln2 + f: the polynomial at f
 // scaled by 2^k built in the exponent bits. Adding 1.5 * 2^52 rounds k to the
@@ -80,6 +70,43 @@ double ShellEnvelope(const double* factor, const double* zeta, int terms, int po
 
 double HarmonicBound(int l) { return std::sqrt((2 * l + 1) / (4 * ExactPi)); }
 
+// Adds c times the normalised harmonic of kind to the polynomial in dx, dy, dz
+// that k holds (s: k[0]; p: x, y, z; d: xx, yy, zz, xy, xz, yz).
+void FoldCoefficient(OrbitalKind kind, double c, double* k) {
+  const double s = std::sqrt(1 / (4 * ExactPi)), p = std::sqrt(3 / (4 * ExactPi));
+  const double d2 = std::sqrt(15 / (16 * ExactPi)), d1 = std::sqrt(15 / (4 * ExactPi)),
+               d0 = std::sqrt(5 / (16 * ExactPi));
+  switch (kind) {
+    case OrbitalKind::S:
+      k[0] += c * s;
+      break;
+    case OrbitalKind::Px:
+      k[0] += c * p;
+      break;
+    case OrbitalKind::Py:
+      k[1] += c * p;
+      break;
+    case OrbitalKind::Pz:
+      k[2] += c * p;
+      break;
+    case OrbitalKind::X2:
+      k[0] += c * d2, k[1] -= c * d2;
+      break;
+    case OrbitalKind::Xz:
+      k[4] += c * d1;
+      break;
+    case OrbitalKind::Z2:
+      k[0] -= c * d0, k[1] -= c * d0, k[2] += 2 * c * d0;
+      break;
+    case OrbitalKind::Yz:
+      k[5] += c * d1;
+      break;
+    case OrbitalKind::Xy:
+      k[3] += c * d1;
+      break;
+  }
+}
+
 }  // namespace
 
 // Up to Lanes points side by side, in bohr; spare lanes repeat the last point
@@ -107,7 +134,8 @@ struct ExactField::Group {
 
 ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale)
     : GridScale(scale < 1 ? 1 : scale), Use(0) {
-  AngstromPerBohr = run.AngstromPerBohr > 0 && std::isfinite(run.AngstromPerBohr) ? run.AngstromPerBohr : 0.529177210903;
+  AngstromPerBohr =
+      run.AngstromPerBohr > 0 && std::isfinite(run.AngstromPerBohr) ? run.AngstromPerBohr : 0.529177210903;
   BohrPerAngstrom = 1 / AngstromPerBohr;
   BohrPerGrid = 1 / (static_cast<double>(GridScale) * AngstromPerBohr);
 #if EXACT_X86
@@ -136,74 +164,19 @@ ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients
       const bool second = orbital.Weight2 != 0;
       if (second && !(orbital.Zeta2 > 0 && orbital.Zeta2 <= MaxSlaterExponent)) continue;
       if (!std::isfinite(orbital.Weight) || !std::isfinite(orbital.Weight2)) continue;
-      Shell* shell = nullptr;
-      for (std::size_t s = atom.FirstShell; s < Shells.size(); ++s) {
-        Shell& candidate = Shells[s];
-        if (candidate.L == l && candidate.N == orbital.N && candidate.MinusZeta[0] == -orbital.Zeta &&
-            candidate.Factor[0] == orbital.Weight * SlaterNormalisation(orbital.N, orbital.Zeta) &&
-            candidate.Terms == (second ? 2 : 1) &&
-            (!second || (candidate.MinusZeta[1] == -orbital.Zeta2 &&
-                         candidate.Factor[1] == orbital.Weight2 * SlaterNormalisation(orbital.N, orbital.Zeta2)))) {
-          shell = &candidate;
-        }
-      }
-      if (!shell) {
-        Shells.emplace_back();
-        shell = &Shells.back();
-        shell->L = l, shell->N = orbital.N, shell->Power = orbital.N - 1 - l, shell->Terms = second ? 2 : 1;
-        shell->MinusZeta[0] = -orbital.Zeta;
-        shell->Factor[0] = orbital.Weight * SlaterNormalisation(orbital.N, orbital.Zeta);
-        if (second) {
-          shell->MinusZeta[1] = -orbital.Zeta2;
-          shell->Factor[1] = orbital.Weight2 * SlaterNormalisation(orbital.N, orbital.Zeta2);
-        }
-      }
-      // Coefficients times the harmonic's constant, folded into the polynomial in dx, dy, dz.
-      const double s4 = std::sqrt(1 / (4 * ExactPi)), p = std::sqrt(3 / (4 * ExactPi));
-      const double d2 = std::sqrt(15 / (16 * ExactPi)), d1 = std::sqrt(15 / (4 * ExactPi)), d0 = std::sqrt(5 / (16 * ExactPi));
-      double* k = shell->C;
-      switch (orbital.Kind) {
-        case OrbitalKind::S: k[0] += c * s4; break;
-        case OrbitalKind::Px: k[0] += c * p; break;
-        case OrbitalKind::Py: k[1] += c * p; break;
-        case OrbitalKind::Pz: k[2] += c * p; break;
-        case OrbitalKind::X2: k[0] += c * d2, k[1] -= c * d2; break;
-        case OrbitalKind::Xz: k[4] += c * d1; break;
-        case OrbitalKind::Z2: k[0] -= c * d0, k[1] -= c * d0, k[2] += 2 * c * d0; break;
-        case OrbitalKind::Yz: k[5] += c * d1; break;
-        case OrbitalKind::Xy: k[3] += c * d1; break;
-      }
+      Shell& shell = ShellFor(atom.FirstShell, orbital);
+      FoldCoefficient(orbital.Kind, c, shell.C);
       // The bound of |angular part| / r^l is |c| sqrt((2l + 1) / (4 pi)) by the
       // addition theorem; AngularBound holds the sum of c^2 until the end.
-      shell->AngularBound += c * c;
+      shell.AngularBound += c * c;
     }
     double reachSquared = 0;
     for (std::size_t s = atom.FirstShell; s < Shells.size(); ++s) {
       Shell& shell = Shells[s];
       const double norm = std::sqrt(shell.AngularBound);
       shell.AngularBound = norm * HarmonicBound(shell.L);
-      // The cutoff: past the peak the envelope only falls, so find where it
-      // drops below the cutoff value by doubling and then halving the step.
-      const double zeta[2] = {-shell.MinusZeta[0], -shell.MinusZeta[1]};
-      const int power = shell.N - 1;
-      const auto envelope = [&](double r) {
-        return shell.AngularBound * ShellEnvelope(shell.Factor, zeta, shell.Terms, power, r);
-      };
-      double maxima = 0;
-      for (int t = 0; t < shell.Terms; ++t) maxima += std::fabs(shell.Factor[t]) * RadialBound(power, zeta[t], 0);
-      if (shell.AngularBound * maxima < ExactCutoffValue) continue;  // never reaches the cutoff value
-      // Past the outermost peak every term falls.
-      double low = power / std::min(zeta[0], shell.Terms == 2 ? zeta[1] : zeta[0]);
-      double high = low;
-      if (envelope(low) >= ExactCutoffValue) {
-        high = std::max(low, 1.0);
-        while (envelope(high) >= ExactCutoffValue && high < 1e4) high *= 2;
-        for (int step = 0; step < 60; ++step) {
-          const double middle = (low + high) / 2;
-          (envelope(middle) >= ExactCutoffValue ? low : high) = middle;
-        }
-      }
-      shell.CutoffSquared = high * high;
+      const double cutoff = CutoffRadius(shell);
+      shell.CutoffSquared = cutoff * cutoff;
       reachSquared = std::max(reachSquared, shell.CutoffSquared);
     }
     atom.EndShell = Shells.size();
@@ -211,6 +184,55 @@ ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients
     atom.SkipSquared = reachSquared * (1 + 1e-9) + 1e-300;
     if (atom.EndShell > atom.FirstShell) Atoms.push_back(atom);
   }
+}
+
+// The shell of the atom whose shells start at firstShell that takes the
+// orbital: one per l, n, exponents and weights, in the order first met.
+ExactField::Shell& ExactField::ShellFor(std::size_t firstShell, const AtomicOrbital& orbital) {
+  const int l = AngularMomentum(orbital.Kind);
+  const bool second = orbital.Weight2 != 0;
+  Shell made;
+  made.L = l, made.N = orbital.N, made.Power = orbital.N - 1 - l, made.Terms = second ? 2 : 1;
+  made.MinusZeta[0] = -orbital.Zeta;
+  made.Factor[0] = orbital.Weight * SlaterNormalisation(orbital.N, orbital.Zeta);
+  if (second) {
+    made.MinusZeta[1] = -orbital.Zeta2;
+    made.Factor[1] = orbital.Weight2 * SlaterNormalisation(orbital.N, orbital.Zeta2);
+  }
+  for (std::size_t s = firstShell; s < Shells.size(); ++s) {
+    const Shell& shell = Shells[s];
+    if (shell.L == made.L && shell.N == made.N && shell.Terms == made.Terms &&
+        shell.MinusZeta[0] == made.MinusZeta[0] && shell.Factor[0] == made.Factor[0] &&
+        shell.MinusZeta[1] == made.MinusZeta[1] && shell.Factor[1] == made.Factor[1]) {
+      return Shells[s];
+    }
+  }
+  Shells.push_back(made);
+  return Shells.back();
+}
+
+// The radius in bohr past which the shell's bound (AngularBound times its
+// radial envelope) stays below ExactCutoffValue; 0 when it never reaches it.
+// Past the outermost peak every term only falls, so the radius is found by
+// doubling and then halving the step.
+double ExactField::CutoffRadius(const Shell& shell) {
+  const double zeta[2] = {-shell.MinusZeta[0], -shell.MinusZeta[1]};
+  const int power = shell.N - 1;
+  const auto envelope = [&](double r) {
+    return shell.AngularBound * ShellEnvelope(shell.Factor, zeta, shell.Terms, power, r);
+  };
+  double maxima = 0;
+  for (int t = 0; t < shell.Terms; ++t) maxima += std::fabs(shell.Factor[t]) * RadialBound(power, zeta[t], 0);
+  if (shell.AngularBound * maxima < ExactCutoffValue) return 0;
+  double low = power / std::min(zeta[0], shell.Terms == 2 ? zeta[1] : zeta[0]);
+  if (envelope(low) < ExactCutoffValue) return low;
+  double high = std::max(low, 1.0);
+  while (envelope(high) >= ExactCutoffValue && high < 1e4) high *= 2;
+  for (int step = 0; step < 60; ++step) {
+    const double middle = (low + high) / 2;
+    (envelope(middle) >= ExactCutoffValue ? low : high) = middle;
+  }
+  return high;
 }
 
 double ExactField::LargestReach() const {
@@ -359,7 +381,8 @@ void ExactSampler::Evaluate(const float* x, const float* y, const float* z, floa
   ForGroups(x, y, z, count, Field.BohrPerGrid,
             [&](std::size_t start, std::size_t lanes, const double* gx, const double* gy, const double* gz) {
               ExactField::Group group;
-              for (std::size_t lane = 0; lane < Lanes; ++lane) group.X[lane] = gx[lane], group.Y[lane] = gy[lane], group.Z[lane] = gz[lane];
+              for (std::size_t lane = 0; lane < Lanes; ++lane)
+                group.X[lane] = gx[lane], group.Y[lane] = gy[lane], group.Z[lane] = gz[lane];
               group.Count = lanes;
               group.Bound();
               double value[Lanes];
@@ -373,7 +396,8 @@ void ExactSampler::Above(const float* x, const float* y, const float* z, float t
   ForGroups(x, y, z, count, Field.BohrPerGrid,
             [&](std::size_t start, std::size_t lanes, const double* gx, const double* gy, const double* gz) {
               ExactField::Group group;
-              for (std::size_t lane = 0; lane < Lanes; ++lane) group.X[lane] = gx[lane], group.Y[lane] = gy[lane], group.Z[lane] = gz[lane];
+              for (std::size_t lane = 0; lane < Lanes; ++lane)
+                group.X[lane] = gx[lane], group.Y[lane] = gy[lane], group.Z[lane] = gz[lane];
               group.Count = lanes;
               group.Bound();
               // The slack covers every rounding of the sum and of the float

@@ -90,6 +90,8 @@ class ExactField {
     std::size_t FirstShell, EndShell;
   };
   struct Group;
+  Shell& ShellFor(std::size_t firstShell, const AtomicOrbital& orbital);
+  static double CutoffRadius(const Shell& shell);
   void EvaluateGroup(const Group& group, double* out) const;
   void EvaluateGroupAvx2(const Group& group, double* out) const;
   void EvaluateGroupAvx512(const Group& group, double* out) const;

@@ -260,9 +260,7 @@ void TurnedCoefficients(OrbitalKind kind, const Vector3 (&axes)[3], double (&c)[
 
 }  // namespace
 
-double SlaterNormalisation(int n, double zeta) {
-  return std::pow(2 * zeta, n + 0.5) / std::sqrt(Factorial(2 * n));
-}
+double SlaterNormalisation(int n, double zeta) { return std::pow(2 * zeta, n + 0.5) / std::sqrt(Factorial(2 * n)); }
 
 double RealHarmonic(OrbitalKind kind, double dx, double dy, double dz) {
   const double r2 = dx * dx + dy * dy + dz * dz, r = std::sqrt(r2);

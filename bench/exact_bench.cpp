@@ -170,7 +170,8 @@ std::string ClassicC60Name(std::string& label) {
         std::ofstream table(folder + "/c60.atoms");
         for (std::size_t a = 0; a < run.Atoms.size(); ++a) {
           table << run.Atoms[a].Symbol << " " << run.Atoms[a].X << " " << run.Atoms[a].Y << " " << run.Atoms[a].Z;
-          for (int k = 0; k < 4; ++k) table << " " << run.Sets[0].Coefficients[column * run.Orbitals.size() + 4 * a + k];
+          for (int k = 0; k < 4; ++k)
+            table << " " << run.Sets[0].Coefficients[column * run.Orbitals.size() + 4 * a + k];
           table << "\n";
         }
         name = folder + "/c60.atoms", source = "MOPAC PM3 HOMO";

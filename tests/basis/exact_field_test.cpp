@@ -36,8 +36,8 @@ void AddShells(MopacRun& run, std::size_t atom, int ns, double zetaS, int np, do
 // atom whose d functions are INDO's two-term sums.
 MopacRun SmallRun() {
   MopacRun run;
-  run.Atoms = {{"S", 16, 0.0, 0.0, 0.1}, {"H", 1, 0.96, 0.0, 0.9}, {"H", 1, -0.96, 0.1, 0.9},
-               {"Br", 35, 0.3, 2.6, -0.4}, {"H", 1, 0.4, 3.9, 0.6}, {"Cu", 29, -2.1, -1.9, -0.8}};
+  run.Atoms = {{"S", 16, 0.0, 0.0, 0.1},   {"H", 1, 0.96, 0.0, 0.9}, {"H", 1, -0.96, 0.1, 0.9},
+               {"Br", 35, 0.3, 2.6, -0.4}, {"H", 1, 0.4, 3.9, 0.6},  {"Cu", 29, -2.1, -1.9, -0.8}};
   AddShells(run, 0, 3, 2.046153, 3, 1.807678, 3, 3.510309);
   AddShells(run, 1, 1, 1.260237, 0, 0, 0, 0);
   AddShells(run, 2, 1, 1.260237, 0, 0, 0, 0);
@@ -142,8 +142,10 @@ TEST(ExactGridBoxTest, GrowsUntilNoFaceIsAboveTheThreshold) {
   for (int x = box.LoX; x <= box.HiX; ++x) {
     for (int y = box.LoY; y <= box.HiY; ++y) {
       for (int z = box.LoZ; z <= box.HiZ; ++z) {
-        const float magnitude = std::fabs(field.Orbital(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
-        const bool onFace = x == box.LoX || x == box.HiX || y == box.LoY || y == box.HiY || z == box.LoZ || z == box.HiZ;
+        const float magnitude =
+            std::fabs(field.Orbital(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+        const bool onFace =
+            x == box.LoX || x == box.HiX || y == box.LoY || y == box.HiY || z == box.LoZ || z == box.HiZ;
         if (onFace) ASSERT_LE(magnitude, threshold) << x << " " << y << " " << z;
         const bool nearFace = x < box.LoX + Scale / 2 || x > box.HiX - Scale / 2 || z < box.LoZ + Scale / 2 ||
                               z > box.HiZ - Scale / 2 || y < box.LoY + Scale / 2 || y > box.HiY - Scale / 2;

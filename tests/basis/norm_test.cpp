@@ -57,8 +57,8 @@ double SquaredNorm(const ExactField& field, int scale, double bohr) {
   for (int i = from[0]; i <= to[0]; ++i) {
     for (int j = from[1]; j <= to[1]; ++j) {
       for (int k = from[2]; k <= to[2]; ++k) {
-        const double psi = field.Value(static_cast<double>(i) / scale, static_cast<double>(j) / scale,
-                                       static_cast<double>(k) / scale);
+        const double psi =
+            field.Value(static_cast<double>(i) / scale, static_cast<double>(j) / scale, static_cast<double>(k) / scale);
         sum += psi * psi;
       }
     }

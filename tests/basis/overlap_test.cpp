@@ -27,7 +27,8 @@ const OverlapCase OverlapCases[] = {
     {"titanium_tetrachloride", "PM7",
      "Ti 0.1 -0.1 0.2\nCl 1.35 1.35 1.35\nCl -1.15 -1.35 1.45\nCl -1.2 1.35 -1.0\nCl 1.3 -1.4 -1.1\n"},
     {"iron_bromide_hydride", "PM7", "Fe 0 0 0\nBr 1.9 1.1 0.6\nH -0.5 0.7 -1.3\nCl -1.2 -1.6 0.3\n"},
-    {"molybdenum_oxide_chloride", "PM7", "Mo 0 0 0\nO 1.1 1.0 0.7\nO -1.3 0.4 -0.9\nCl 0.4 -2.1 0.6\nCl -0.3 0.8 2.2\n"},
+    {"molybdenum_oxide_chloride", "PM7",
+     "Mo 0 0 0\nO 1.1 1.0 0.7\nO -1.3 0.4 -0.9\nCl 0.4 -2.1 0.6\nCl -0.3 0.8 2.2\n"},
     {"silver_chloride_on_a_slant", "PM6", "Ag 0.3 0.2 0.1\nCl 1.5 1.2 1.3\n"},
     {"mndod_chlorine_and_bromine", "MNDOD", "C 0 0 0\nBr 1.2 1.3 0.7\nCl -1.1 0.5 -1.2\nS 0.3 -1.5 0.8\n"},
 };
