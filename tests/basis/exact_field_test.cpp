@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "basis/exact_orbital.h"
+#include "basis/slater.h"
 #include "scene/scene_writer.h"
 #include "surface/fast_walk.h"
 #include "surface/surface.h"
@@ -64,6 +65,37 @@ std::uint32_t Bits(float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
+}
+
+// Each function alone, as the field sums it, against its definition: a
+// wrong harmonic constant, sign, power of r or unit shows here.
+TEST(ExactFieldTest, EachFunctionAloneIsItsSlaterFunction) {
+  MopacRun run = SmallRun();
+  const std::size_t count = run.Orbitals.size();
+  const double points[][3] = {{0.31, -0.42, 0.77}, {-1.1, 0.9, -0.2}, {2.0, 2.9, 0.4}, {-2.4, -1.5, -1.3}};
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<double> c(count, 0.0);
+    c[i] = 1.0;
+    const ExactField field(run, c, 8);
+    const AtomicOrbital& orbital = run.Orbitals[i];
+    const RunAtom& atom = run.Atoms[orbital.Atom];
+    const double bohr = run.AngstromPerBohr;
+    for (const auto& p : points) {
+      double expected = 0;
+      for (int term = 0; term < 2; ++term) {
+        const double weight = term == 0 ? orbital.Weight : orbital.Weight2;
+        if (weight == 0) continue;
+        const SlaterFunction function{orbital.N,     term == 0 ? orbital.Zeta : orbital.Zeta2,
+                                      orbital.Kind,  atom.X / bohr,
+                                      atom.Y / bohr, atom.Z / bohr};
+        expected += weight * SlaterValue(function, p[0] / bohr, p[1] / bohr, p[2] / bohr);
+      }
+      const double value = field.Value(p[0], p[1], p[2]);
+      // Beyond the cutoff the field is 0 and the function below 1e-6.
+      EXPECT_NEAR(value, expected, std::max(1e-12 * std::fabs(expected), value == 0 ? 1e-6 : 1e-15))
+          << "orbital " << i << " (" << OrbitalKindName(orbital.Kind) << ")";
+    }
+  }
 }
 
 TEST(ExactSamplerTest, GivesTheBitsOfOrbitalAtEveryPoint) {
@@ -146,7 +178,9 @@ TEST(ExactGridBoxTest, GrowsUntilNoFaceIsAboveTheThreshold) {
             std::fabs(field.Orbital(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
         const bool onFace =
             x == box.LoX || x == box.HiX || y == box.LoY || y == box.HiY || z == box.LoZ || z == box.HiZ;
-        if (onFace) ASSERT_LE(magnitude, threshold) << x << " " << y << " " << z;
+        if (onFace) {
+          ASSERT_LE(magnitude, threshold) << x << " " << y << " " << z;
+        }
         const bool nearFace = x < box.LoX + Scale / 2 || x > box.HiX - Scale / 2 || z < box.LoZ + Scale / 2 ||
                               z > box.HiZ - Scale / 2 || y < box.LoY + Scale / 2 || y > box.HiY - Scale / 2;
         if (nearFace) largestInside = std::max(largestInside, magnitude);
