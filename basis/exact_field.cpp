@@ -132,20 +132,13 @@ struct ExactField::Group {
   }
 };
 
-ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale)
-    : GridScale(scale < 1 ? 1 : scale), Use(0) {
+ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale,
+                       OrbitalSampler::Instructions use)
+    : GridScale(scale < 1 ? 1 : scale), Use(use) {
   AngstromPerBohr =
       run.AngstromPerBohr > 0 && std::isfinite(run.AngstromPerBohr) ? run.AngstromPerBohr : 0.529177210903;
   BohrPerAngstrom = 1 / AngstromPerBohr;
   BohrPerGrid = 1 / (static_cast<double>(GridScale) * AngstromPerBohr);
-#if EXACT_X86
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) {
-    Use = 2;
-  } else if (__builtin_cpu_supports("avx2")) {
-    Use = 1;
-  }
-#endif
   for (const RunAtom& atom : run.Atoms) {
     AtomAngstrom.push_back(atom.X), AtomAngstrom.push_back(atom.Y), AtomAngstrom.push_back(atom.Z);
   }
@@ -279,8 +272,8 @@ float ExactField::Orbital(float x, float y, float z) const {
 
 void ExactField::EvaluateGroup(const Group& group, double* out) const {
 #if EXACT_X86
-  if (Use == 2) return EvaluateGroupAvx512(group, out);
-  if (Use == 1) return EvaluateGroupAvx2(group, out);
+  if (Use == OrbitalSampler::Instructions::Avx512) return EvaluateGroupAvx512(group, out);
+  if (Use == OrbitalSampler::Instructions::Avx2) return EvaluateGroupAvx2(group, out);
 #endif
   SumGroup(group, out);
 }

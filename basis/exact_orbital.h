@@ -11,6 +11,7 @@
 
 #include "mopac/mopac_run.h"
 #include "surface/field_sampler.h"
+#include "surface/orbital_sampler.h"
 #include "surface/surface.h"
 
 // The largest exponent drawn, per bohr; MOPAC's tables stay below 8.
@@ -60,8 +61,10 @@ class ExactField {
   // realCoefficients has one entry per atomic orbital of the run (else the
   // field is 0); the run should have passed CheckBasis: orbitals it would
   // refuse, and coefficients that are not finite, add nothing. scale is grid
-  // units per angstrom, at least 1.
-  ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale);
+  // units per angstrom, at least 1. use picks the instruction set of the
+  // side-by-side arithmetic (one the processor runs); all give the same bits.
+  ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale,
+             OrbitalSampler::Instructions use = OrbitalSampler::Widest());
 
   // Angstrom in, bohr^-3/2 out.
   double Value(double x, double y, double z) const;
@@ -105,7 +108,7 @@ class ExactField {
   double BohrPerAngstrom;
   double AngstromPerBohr;
   int GridScale;
-  int Use;  // instruction set: 0 baseline, 1 AVX2, 2 AVX-512F
+  OrbitalSampler::Instructions Use;
 };
 
 // The field at many points at once, point for point the bits of

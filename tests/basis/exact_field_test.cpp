@@ -132,6 +132,27 @@ TEST(ExactSamplerTest, GivesTheBitsOfOrbitalAtEveryPoint) {
   }
 }
 
+// Scene files must not depend on the processor that wrote them.
+TEST(ExactFieldTest, EveryInstructionSetGivesTheSameBits) {
+  const MopacRun run = SmallRun();
+  const std::vector<double> c = SeededCoefficients(run.Orbitals.size(), 5);
+  const ExactField baseline(run, c, 8, OrbitalSampler::Instructions::Baseline);
+  std::vector<OrbitalSampler::Instructions> sets = {OrbitalSampler::Instructions::Baseline};
+  if (OrbitalSampler::Widest() != OrbitalSampler::Instructions::Baseline)
+    sets.push_back(OrbitalSampler::Instructions::Avx2);
+  if (OrbitalSampler::Widest() == OrbitalSampler::Instructions::Avx512)
+    sets.push_back(OrbitalSampler::Instructions::Avx512);
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> coordinate(-40.0f, 40.0f);
+  for (const auto use : sets) {
+    const ExactField field(run, c, 8, use);
+    for (int i = 0; i < 2000; ++i) {
+      const float x = coordinate(random), y = coordinate(random), z = coordinate(random);
+      ASSERT_EQ(Bits(field.Orbital(x, y, z)), Bits(baseline.Orbital(x, y, z))) << static_cast<int>(use);
+    }
+  }
+}
+
 TEST(ExactSamplerTest, FastWalkWritesWhatTheLiteralWalkWrites) {
   const MopacRun run = SmallRun();
   constexpr int Scale = 4;
