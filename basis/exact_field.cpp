@@ -152,7 +152,7 @@ ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients
       const AtomicOrbital& orbital = run.Orbitals[i];
       const int l = AngularMomentum(orbital.Kind);
       const double c = realCoefficients[i];
-      if (orbital.Atom != a || !std::isfinite(c) || c == 0) continue;
+      if (orbital.Atom != a || !(std::fabs(c) > 0 && std::fabs(c) < 1e10)) continue;
       if (orbital.N < l + 1 || orbital.N > 7 || !(orbital.Zeta > 0 && orbital.Zeta <= MaxSlaterExponent)) continue;
       const bool second = orbital.Weight2 != 0;
       if (second && !(orbital.Zeta2 > 0 && orbital.Zeta2 <= MaxSlaterExponent)) continue;

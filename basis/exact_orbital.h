@@ -59,10 +59,11 @@ class ExactSampler;
 class ExactField {
  public:
   // realCoefficients has one entry per atomic orbital of the run (else the
-  // field is 0); the run should have passed CheckBasis: orbitals it would
-  // refuse, and coefficients that are not finite, add nothing. scale is grid
-  // units per angstrom, at least 1. use picks the instruction set of the
-  // side-by-side arithmetic (one the processor runs); all give the same bits.
+  // field is 0). The run should have passed CheckBasis: orbitals it would
+  // refuse add nothing, nor do coefficients that are not finite or beyond
+  // 1e10 (where their squares would overflow). scale is grid units per
+  // angstrom, at least 1. use picks the instruction set of the side-by-side
+  // arithmetic (one the processor runs); all give the same bits.
   ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale,
              OrbitalSampler::Instructions use = OrbitalSampler::Widest());
 
