@@ -157,7 +157,7 @@ void WriteTrailer(std::ostream& out, int scale, bool showStructure) {
          "look_at <0,0,10> }\n"
          "light_source { <0,0,0> color rgb<0.5,0.5,0.5> }\n"
          "light_source { <20,10,-10> color rgb 1 }\n"
-         "object { mo translate <0,0,"
+         "object { mo scale <1,1,-1> translate <0,0,"
       << placement << "> }\n";
-  if (showStructure) out << "object { Mol translate <0,0," << placement << "> }\n";
+  if (showStructure) out << "object { Mol scale <1,1,-1> translate <0,0," << placement << "> }\n";
 }
