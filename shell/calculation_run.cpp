@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "molecule/molecule.h"
+#include "scene/scene_look.h"
 #include "scene/scene_writer.h"
+#include "scene/structure_view.h"
 #include "shell/messages.h"
 #include "shell/output_file.h"
 #include "surface/fast_walk.h"
@@ -42,6 +44,12 @@ bool SameFile(const std::string& first, const std::string& second) {
 }  // namespace
 
 RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings, int threads) {
+  return RunCalculation(window, paths, settings, RunExtras(), threads);
+}
+
+RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings,
+                         const RunExtras& extras, int threads) {
+  const SceneLook& look = extras.Look;
   if (paths.Input.empty()) return Refuse(window, RunOutcome::NoInput, NoInputMessage, "no input file given");
 
   Molecule molecule(paths.Parameters);
@@ -81,16 +89,32 @@ RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const
   std::ostream& out = output.Stream();
   out.imbue(std::locale::classic());
 
-  WriteHeader(out, molecule);
+  // The classic look goes through the classic writers alone, so its file
+  // cannot drift from the golden copies.
+  const bool classic = look.Classic();
+  const StructureView view = ViewOf(molecule);
+  const SceneTurn turn = TurnOf(view, look);
+  ScreenBounds bounds(turn, look);
+  if (classic) {
+    WriteHeader(out, view);
+  } else {
+    WriteLookHeader(out, view, look);
+  }
   MeshWriter mesh(out);
+  if (look.Camera == SceneLook::View::Fit) mesh.Sink = &bounds;
   WalkGridFast(molecule, box, settings.Threshold, settings.Level, threads,
                [&window](int position) { window.SetProgress(position); }, mesh);
   CloseMesh(mesh);
   window.SetProgress(100);
   // Read once: the structure block and its placement line agree.
   const bool showStructure = window.ShowStructure();
-  if (showStructure) WriteStructure(out, molecule, settings.Scale, settings.BondLength);
-  WriteTrailer(out, settings.Scale, showStructure);
+  if (classic) {
+    if (showStructure) WriteStructure(out, view, settings.Scale, settings.BondLength);
+    WriteTrailer(out, settings.Scale, showStructure);
+  } else {
+    if (showStructure) WriteLookStructure(out, view, settings.Scale, settings.BondLength, look);
+    WriteLookTrailer(out, settings.Scale, showStructure, view, look, turn, bounds);
+  }
 
   if (!output.Commit(why)) return Refuse(window, RunOutcome::OutputError, OutputErrorMessage, why);
   return {RunOutcome::Success, std::string(), mesh.Triangles};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scene/scene_look.h"
 #include "shell/settings.h"
 
 // What the run needs of its window.
@@ -26,6 +27,13 @@ struct RunPaths {
   bool OutputToStandardOutput = false;
 };
 
+// What a run makes beyond the classic scene.
+struct RunExtras {
+  SceneLook Look;
+  // Also write the surface and the structure as binary glTF here; empty: not.
+  std::string Gltf;
+};
+
 enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError };
 
 struct RunResult {
@@ -40,3 +48,7 @@ struct RunResult {
 // threads computes the grid walk (0: one per hardware thread); the file is
 // the same for every count.
 RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings, int threads = 0);
+// The same run with another look or further outputs; default extras write
+// the classic scene.
+RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings,
+                         const RunExtras& extras, int threads = 0);
