@@ -12,7 +12,8 @@ const char* const UsageText =
     "  -o, --output FILE       scene file to write (default out.pov; - for standard output)\n"
     "  -p, --parameters FILE   element parameter file (default pm3r.txt in the working\n"
     "                          directory, else the copy installed with the program)\n"
-    "  -m, --mo N              orbital number, counted from 1 (default 1)\n"
+    "  -m, --mo N              orbital number, counted from 1 (default 1); also a range\n"
+    "                          13-16 or a list 13,15 (see below)\n"
     "      --homo              draw the highest occupied orbital\n"
     "      --lumo              draw the lowest unoccupied orbital\n"
     "  -t, --threshold X       contour level of |psi| (default 0.05)\n"
@@ -109,7 +110,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
       if (line.Parameters.empty()) return bad(line.Parameters, "a file name");
     } else if (option == "-m" || option == "--mo") {
       if (!value(text)) return false;
-      if (!ParseInt(text, 1, 32767, line.Values.MoNumber)) return bad(text, "an orbital number from 1 to 32767");
+      if (!ParseOrbitalList(text, line.Orbitals)) {
+        return bad(text, "an orbital number from 1 to 32767, a range such as 13-16 or a list such as 13,15");
+      }
+      line.Values.MoNumber = line.Orbitals.front();
       line.Orbital = CommandLine::Pick::Number;
     } else if (option == "--homo" || option == "--lumo") {
       line.Orbital = option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo;
@@ -137,12 +141,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
       }
     } else if (option == "-q" || option == "--quiet") {
       line.Quiet = true;
+    } else if (const LookParse look = ParseLookOption(option, value, line.Look, error); look != LookParse::NotLook) {
+      if (look == LookParse::Failed) return false;
+      if (option == "--frontier") line.Orbital = CommandLine::Pick::Frontier;
     } else {
       error = "unknown option " + option;
       return false;
     }
     if (hasAttached && (option == "--no-structure" || option == "--homo" || option == "--lumo" ||
-                        option == "--quiet")) {
+                        option == "--quiet" || LookFlag(option))) {
       error = "option " + option + " takes no value";
       return false;
     }
@@ -153,6 +160,20 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
   }
   if (line.Render && line.Output == "-") {
     error = "--render needs a scene file, not standard output";
+    return false;
+  }
+  const bool several = line.Orbital == CommandLine::Pick::Frontier ||
+                       (line.Orbital == CommandLine::Pick::Number && line.Orbitals.size() > 1);
+  if (several && line.Output == "-") {
+    error = "several orbitals need a scene file name, not standard output";
+    return false;
+  }
+  if (!line.Look.Montage.empty() && !line.Render) {
+    error = "--montage needs --render";
+    return false;
+  }
+  if (!line.Look.Gltf.empty() && several) {
+    error = "--gltf takes one orbital";
     return false;
   }
   return true;

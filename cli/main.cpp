@@ -5,12 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/montage.h"
 #include "cli/terminal_window.h"
+#include "scene/orbital_caption.h"
 #include "molecule/molecule.h"
 #include "shell/homo_lumo.h"
 #include "shell/messages.h"
@@ -43,9 +47,9 @@ std::string PictureName(const std::string& scene) {
 
 // Runs POV-Ray on the scene. Its chatter goes to a log that is shown only
 // when the rendering fails.
-bool Render(const CommandLine& line, const std::string& picture) {
+bool Render(const CommandLine& line, const std::string& scene, const std::string& picture) {
   std::vector<std::string> words = {"povray", "-D", "+A0.3", "+FN", "+W" + std::to_string(line.RenderWidth),
-                                    "+H" + std::to_string(line.RenderHeight), "+I" + line.Output, "+O" + picture};
+                                    "+H" + std::to_string(line.RenderHeight), "+I" + scene, "+O" + picture};
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -76,39 +80,30 @@ bool Render(const CommandLine& line, const std::string& picture) {
   return rendered;
 }
 
-}  // namespace
+// NAME.pov becomes NAME-mo13.pov.
+std::string OrbitalSceneName(const std::string& scene, int orbital) {
+  const auto slash = scene.rfind('/');
+  const auto dot = scene.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string tag = "-mo" + std::to_string(orbital);
+  return hasExtension ? scene.substr(0, dot) + tag + scene.substr(dot) : scene + tag;
+}
 
-int main(int argc, char** argv) {
-  CommandLine line;
-  std::string error;
-  if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
-    return Fail(BadCommandLine, error + "\nTry 'dezoduvo-cli --help'.");
+// --frontier K: HOMO-K+1 ... LUMO+K-1, those below 1 left out.
+std::vector<int> FrontierOrbitals(int filledLevels, int count) {
+  std::vector<int> orbitals;
+  for (int k = filledLevels - count + 1; k <= filledLevels + count; ++k) {
+    if (k >= 1) orbitals.push_back(k);
   }
-  if (line.What == CommandLine::Action::Help) {
-    std::cout << UsageText;
-    return Success;
-  }
-  if (line.What == CommandLine::Action::Version) {
-    std::cout << "dezoduvo-cli " << DEZODUVO_VERSION << "\n";
-    return Success;
-  }
-  if (line.Orbital != CommandLine::Pick::Number) {
-    const bool lumo = line.Orbital == CommandLine::Pick::Lumo;
-    if (SelectHomoLumo(line.Input, lumo, line.Values.MoNumber) != HomoLumoOutcome::Found) {
-      return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + line.Input +
-                                  " states no number of filled levels (\"LEVELS = N\")");
-    }
-  }
+  return orbitals;
+}
 
-  RunPaths paths;
-  paths.Parameters = line.Parameters.empty() ? DefaultParameters() : line.Parameters;
-  paths.Input = line.Input;
-  paths.Output = line.Output;
-  paths.OutputToStandardOutput = line.Output == "-";
+// One scene; the exit status.
+int RunOne(const CommandLine& line, const RunPaths& paths, const Settings& values, const RunExtras& extras) {
   TerminalWindow window(line.ShowStructure, !line.Quiet && isatty(STDERR_FILENO));
   RunResult result;
   try {
-    result = RunCalculation(window, paths, line.Values);
+    result = RunCalculation(window, paths, values, extras);
   } catch (const ParameterFileError& failure) {
     return Fail(ParameterError, failure.what());
   }
@@ -125,13 +120,83 @@ int main(int argc, char** argv) {
       return Fail(OutputError, window.LastMessage + " " + result.Detail);
   }
   if (!line.Quiet && !paths.OutputToStandardOutput) {
-    std::cerr << "Wrote " << line.Output << ": orbital " << line.Values.MoNumber << ", " << result.Triangles
+    std::cerr << "Wrote " << paths.Output << ": orbital " << values.MoNumber << ", " << result.Triangles
               << " triangles.\n";
   }
-  if (line.Render) {
-    const std::string picture = PictureName(line.Output);
-    if (!Render(line, picture)) return Fail(RenderError, "POV-Ray could not render " + line.Output);
-    if (!line.Quiet) std::cerr << "Rendered " << picture << ".\n";
+  return Success;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  std::string error;
+  if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    return Fail(BadCommandLine, error + "\nTry 'dezoduvo-cli --help'.");
+  }
+  if (line.What == CommandLine::Action::Help) {
+    std::cout << UsageText << "\n" << LookUsageText;
+    return Success;
+  }
+  if (line.What == CommandLine::Action::Version) {
+    std::cout << "dezoduvo-cli " << DEZODUVO_VERSION << "\n";
+    return Success;
+  }
+  std::vector<int> orbitals = line.Orbitals;
+  int filledLevels = 0;  // 0: not stated
+  {
+    std::ifstream in(line.Input);
+    if (in && !ReadFilledLevels(in, filledLevels)) filledLevels = 0;
+  }
+  if (line.Orbital == CommandLine::Pick::Homo || line.Orbital == CommandLine::Pick::Lumo) {
+    const bool lumo = line.Orbital == CommandLine::Pick::Lumo;
+    if (SelectHomoLumo(line.Input, lumo, orbitals.front()) != HomoLumoOutcome::Found) {
+      return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + line.Input +
+                                  " states no number of filled levels (\"LEVELS = N\")");
+    }
+    orbitals.resize(1);
+  } else if (line.Orbital == CommandLine::Pick::Frontier) {
+    if (filledLevels <= 0) {
+      return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + line.Input +
+                                  " states no number of filled levels (\"LEVELS = N\")");
+    }
+    orbitals = FrontierOrbitals(filledLevels, line.Look.Frontier);
+  }
+  const bool several = line.Orbital == CommandLine::Pick::Frontier || orbitals.size() > 1;
+  const double aspect = static_cast<double>(line.RenderWidth) / line.RenderHeight;
+  SceneLook look = ResolveLook(line.Look, aspect);
+  Settings values = line.Values;
+  values.Scale = std::max(values.Scale, MinimumScale(line.Look));
+
+  RunPaths paths;
+  paths.Parameters = line.Parameters.empty() ? DefaultParameters() : line.Parameters;
+  paths.Input = line.Input;
+  paths.OutputToStandardOutput = line.Output == "-";
+  std::vector<std::string> pictures;
+  for (const int orbital : orbitals) {
+    values.MoNumber = orbital;
+    paths.Output = several ? OrbitalSceneName(line.Output, orbital) : line.Output;
+    // The montage's pictures carry their captions: the figure is labelled by them.
+    if (line.Look.Label || !line.Look.Montage.empty()) {
+      OrbitalCaption caption;
+      caption.Number = orbital;
+      caption.Name = FrontierName(orbital, filledLevels);
+      look.Caption = CaptionText(caption);
+    }
+    const int status = RunOne(line, paths, values, {look, line.Look.Gltf});
+    if (status != Success) return status;
+    if (line.Render) {
+      const std::string picture = PictureName(paths.Output);
+      if (!Render(line, paths.Output, picture)) return Fail(RenderError, "POV-Ray could not render " + paths.Output);
+      if (!line.Quiet) std::cerr << "Rendered " << picture << ".\n";
+      pictures.push_back(picture);
+    }
+  }
+  if (!line.Look.Montage.empty()) {
+    if (!WriteMontage(pictures, line.Look.Montage, look.Background.empty() || look.Background == "1,1,1", error)) {
+      return Fail(OutputError, "cannot write the montage " + line.Look.Montage + ": " + error);
+    }
+    if (!line.Quiet) std::cerr << "Wrote " << line.Look.Montage << ".\n";
   }
   return Success;
 }

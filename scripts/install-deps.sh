@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core
   povray mopac mopac7-bin
-  libeigen3-dev
+  libeigen3-dev libpng-dev
   clang libclang-rt-14-dev
 )
 
