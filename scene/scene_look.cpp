@@ -228,6 +228,23 @@ double CovalentRadius(const std::string& symbol) {
   return row ? row->Covalent : 1.5;
 }
 
+std::string AtomColour(const StructureView& view, int element, const SceneLook& look) {
+  static const char* const Classic[] = {"1,1,1", ".3,.3,.3", "0,0,1", "1,0,0"};
+  const std::string symbol = SymbolOf(view, element);
+  if (look.ElementColours) {
+    const ElementRow* row = Row(symbol);
+    if (row) return row->Cpk;
+  } else if (element >= 0 && element < 4) {
+    return Classic[element];
+  }
+  return ElementColour(symbol);
+}
+
+std::string SymbolOf(const StructureView& view, int element) {
+  return element >= 0 && static_cast<std::size_t>(element) < view.Symbols.size() ? view.Symbols[element]
+                                                                                  : std::string();
+}
+
 double BallRadius(const std::string& symbol) { return std::max(0.18, 0.35 * CovalentRadius(symbol)); }
 
 std::vector<Bond> FindBonds(const StructureView& view, int scale, float bondLength, SceneLook::Bonds rule) {
@@ -272,9 +289,8 @@ void WriteLookHeader(std::ostream& out, const StructureView& view, const SceneLo
   }
   for (std::size_t element = look.ElementColours ? 0 : 4; element < used.size(); ++element) {
     if (!used[element]) continue;
-    const ElementRow* row = Row(view.Symbols[element]);
-    const char* colour = look.ElementColours && row ? row->Cpk : ElementColour(view.Symbols[element]);
-    out << "#declare Atom" << element << " = color rgb<" << colour << ">;\n";
+    out << "#declare Atom" << element << " = color rgb<" << AtomColour(view, static_cast<int>(element), look)
+        << ">;\n";
   }
   out << (look.Specular ? "#declare BondFinish = finish { ambient .12 diffuse .7 specular .4 roughness .02 }\n"
                         : "#declare BondFinish = finish {}\n");

@@ -109,6 +109,11 @@ double CovalentRadius(const std::string& symbol);
 // than bondLength angstrom, as the classic model tests it; covalent: closer
 // than 1.15 times the sum of the two covalent radii.
 std::vector<Bond> FindBonds(const StructureView& view, int scale, float bondLength, SceneLook::Bonds rule);
+// "R,G,B" of an element index: the classic four and the table beyond them,
+// or with element colours every element its CPK-like colour.
+std::string AtomColour(const StructureView& view, int element, const SceneLook& look);
+// The symbol of an element index; empty outside the table.
+std::string SymbolOf(const StructureView& view, int element);
 // Radius in angstrom of an atom drawn as a ball.
 double BallRadius(const std::string& symbol);
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "molecule/molecule.h"
+#include "scene/gltf_writer.h"
 #include "scene/scene_look.h"
 #include "scene/scene_writer.h"
 #include "scene/structure_view.h"
@@ -101,7 +102,11 @@ RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const
     WriteLookHeader(out, view, look);
   }
   MeshWriter mesh(out);
-  if (look.Camera == SceneLook::View::Fit) mesh.Sink = &bounds;
+  TriangleStore store;
+  TriangleFanOut sinks;
+  if (look.Camera == SceneLook::View::Fit) sinks.Sinks.push_back(&bounds);
+  if (!extras.Gltf.empty()) sinks.Sinks.push_back(&store);
+  if (!sinks.Sinks.empty()) mesh.Sink = &sinks;
   WalkGridFast(molecule, box, settings.Threshold, settings.Level, threads,
                [&window](int position) { window.SetProgress(position); }, mesh);
   CloseMesh(mesh);
@@ -116,6 +121,21 @@ RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const
     WriteLookTrailer(out, settings.Scale, showStructure, view, look, turn, bounds);
   }
 
+  if (!extras.Gltf.empty()) {
+    // The mesh file is put in place only once the scene is: neither appears half-made.
+    OutputFile glb;
+    if (SameFile(paths.Input, extras.Gltf)) {
+      return Refuse(window, RunOutcome::OutputError, OutputErrorMessage, extras.Gltf + " is the input file");
+    }
+    if (!glb.Open(extras.Gltf, why)) return Refuse(window, RunOutcome::OutputError, OutputErrorMessage, why);
+    const std::string bytes =
+        GltfBinary(store.Triangles, showStructure ? &view : nullptr, settings.Scale, settings.BondLength, look);
+    glb.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!output.Commit(why) || !glb.Commit(why)) {
+      return Refuse(window, RunOutcome::OutputError, OutputErrorMessage, why);
+    }
+    return {RunOutcome::Success, std::string(), mesh.Triangles};
+  }
   if (!output.Commit(why)) return Refuse(window, RunOutcome::OutputError, OutputErrorMessage, why);
   return {RunOutcome::Success, std::string(), mesh.Triangles};
 }
