@@ -146,3 +146,51 @@ TEST_F(PictureTest, EveryCombinationOfTheLookOptionsRenders) {
     EXPECT_EQ(result.Status, 0) << result.Error;
   }
 }
+
+// Turns act about the screen's axes, in the picture: a half turn about z puts
+// the upper right lobe at the lower left; one about y brings the negative
+// lobe to the front and mirrors left and right. The classic camera keeps the
+// centroid, (0, 0.5, 0), where it was.
+TEST_F(PictureTest, RotationsTurnThePictureAboutTheScreenAxes) {
+  const struct {
+    const char* rotate;
+    int x, y;
+    bool red;
+  } cases[] = {
+      {"0,0,180", 80, 48, true},  {"0,0,180", 50, 72, true},  {"0,0,180", 110, 48, false},
+      {"0,180,0", 80, 60, false}, {"0,180,0", 50, 36, true},  {"0,180,0", 110, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rotate) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    const auto scene = Run({"--no-structure", "--rotate", c.rotate, "-o", "turned.pov", "lobes.mno"});
+    ASSERT_EQ(scene.Status, 0) << scene.Error;
+    const Picture picture = Render("turned.pov");
+    ASSERT_EQ(picture.Pixels.size(), 160u * 120u);
+    EXPECT_TRUE(c.red ? Reddish(picture.At(c.x, c.y)) : Bluish(picture.At(c.x, c.y)));
+  }
+}
+
+// The caption is set in a font POV-Ray finds, in the strip kept for it under
+// the molecule, dark on the publication look's white.
+TEST_F(PictureTest, CaptionAppearsUnderTheMolecule) {
+  const auto count = [this](const std::vector<std::string>& extra) {
+    // Without the atoms, every dark grey pixel is the caption's: the lobes are coloured.
+    std::vector<std::string> words = {"--style", "publication", "--no-structure", "-s", "4", "-o", "caption.pov",
+                                      "lobes.mno"};
+    words.insert(words.begin(), extra.begin(), extra.end());
+    const auto scene = Run(words);
+    EXPECT_EQ(scene.Status, 0) << scene.Error;
+    const Picture picture = Render("caption.pov");
+    int dark = 0;
+    for (int y = picture.Height * 88 / 100; y < picture.Height; ++y) {
+      for (int x = 0; x < picture.Width; ++x) {
+        const auto& p = picture.At(x, y);
+        dark += p[0] + p[1] + p[2] < 200 && std::abs(p[0] - p[1]) < 25 && std::abs(p[1] - p[2]) < 25;
+      }
+    }
+    return dark;
+  };
+  // A lobe's rim may shade a pixel or two to grey.
+  EXPECT_LT(count({}), 5);
+  EXPECT_GT(count({"--label"}), 40);
+}
