@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 const char* const LookUsageText =
     "Look of the picture (defaults: the classic scene):\n"
@@ -106,6 +107,7 @@ bool ParseColour(const std::string& text, std::string& colour) {
 
 bool ParseOrbitalList(const std::string& text, std::vector<int>& orbitals) {
   std::vector<int> found;
+  std::set<int> seen;
   const auto number = [](const std::string& piece, int& value) {
     const auto result = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     return result.ec == std::errc() && result.ptr == piece.data() + piece.size() && value >= 1 && value <= 32767;
@@ -122,7 +124,7 @@ bool ParseOrbitalList(const std::string& text, std::vector<int>& orbitals) {
     // A range of thousands of orbitals is a slip of the keyboard, not a figure.
     if (last - first >= 1000 || found.size() > 1000) return false;
     for (int k = first; k <= last; ++k) {
-      if (std::find(found.begin(), found.end(), k) == found.end()) found.push_back(k);
+      if (seen.insert(k).second) found.push_back(k);
     }
   }
   orbitals = found;
