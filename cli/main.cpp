@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!line.Look.Montage.empty()) {
-    if (!WriteMontage(pictures, line.Look.Montage, look.Background.empty() || look.Background == "1,1,1", error)) {
+    // The gaps take the pictures' background: POV-Ray's black unless a colour was set.
+    if (!WriteMontage(pictures, line.Look.Montage, !look.Background.empty() && look.Background != "0,0,0", error)) {
       return Fail(OutputError, "cannot write the montage " + line.Look.Montage + ": " + error);
     }
     if (!line.Quiet) std::cerr << "Wrote " << line.Look.Montage << ".\n";
