@@ -34,7 +34,7 @@ TEST_F(CalculationRunTest, OneAtomWalksTwelveSlabsWithTheirProgress) {
   EXPECT_EQ(scene.rfind("#declare positive", 0), 0u);
   EXPECT_NE(scene.find("#declare BondFinish = finish {}\n#declare mo = mesh{smooth_triangle{ <"), std::string::npos);
   EXPECT_NE(scene.find("#declare AtomRadius=0.2;\n#declare Mol = union {sphere { <0,0,0>"), std::string::npos);
-  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo translate <0,0,40> }\nobject { Mol translate <0,0,40> }\n"));
+  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo scale <1,1,-1> translate <0,0,40> }\nobject { Mol scale <1,1,-1> translate <0,0,40> }\n"));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.mno", "out.pov", "pm3r.txt"}));
 }
 
@@ -44,7 +44,7 @@ TEST_F(CalculationRunTest, WithoutStructureNothingOfTheModelIsWritten) {
   const std::string scene = Read(Paths.Output);
   EXPECT_EQ(scene.find("AtomRadius"), std::string::npos);
   EXPECT_EQ(scene.find("Mol"), std::string::npos);
-  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo translate <0,0,40> }\n"));
+  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo scale <1,1,-1> translate <0,0,40> }\n"));
 }
 
 TEST_F(CalculationRunTest, NoSurfaceGivesACompleteFileWithAnEmptyUnion) {
@@ -64,7 +64,7 @@ TEST_F(CalculationRunTest, NoSurfaceGivesACompleteFileWithAnEmptyUnion) {
             "look_at <0,0,10> }\n"
             "light_source { <0,0,0> color rgb<0.5,0.5,0.5> }\n"
             "light_source { <20,10,-10> color rgb 1 }\n"
-            "object { mo translate <0,0,40> }\n");
+            "object { mo scale <1,1,-1> translate <0,0,40> }\n");
 }
 
 TEST_F(CalculationRunTest, RefusalsBeforeTheWalkTouchNothing) {
