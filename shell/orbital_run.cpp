@@ -1,6 +1,7 @@
 // The choice between the two bases and the run over MOPAC's own basis.
 #include "shell/orbital_run.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,14 +134,19 @@ RunResult RunExact(CalculationWindow& window, const RunPaths& paths, const Setti
     const int number = atom.Number > 0 ? atom.Number : AtomicNumber(atom.Symbol);
     source.CubeAtoms.push_back({number, atom.X, atom.Y, atom.Z});
   }
+  // Plain ASCII: cube readers take the comment lines as bytes.
   const OrbitalFacts facts = FactsOf(run, *set, settings.MoNumber);
-  OrbitalCaption caption;
-  caption.Number = settings.MoNumber;
-  caption.Name = facts.Name;
-  if (facts.HasEnergy) caption.EnergyEv = facts.EnergyEv;
-  caption.Method = facts.Method;
-  caption.Spin = facts.Spin;
-  source.CubeTitle = CaptionText(caption) + ", MOPAC's basis, values in bohr^-3/2";
+  std::string title = "MO " + std::to_string(settings.MoNumber);
+  if (!facts.Name.empty()) title = facts.Name + ", " + title;
+  if (!facts.Spin.empty()) title += " " + facts.Spin;
+  if (facts.HasEnergy) {
+    // Not printf: the window runs in the user's locale.
+    char energy[64];
+    const auto written = std::to_chars(energy, energy + sizeof energy, facts.EnergyEv, std::chars_format::fixed, 2);
+    title += ", " + std::string(energy, written.ptr) + " eV";
+  }
+  if (!facts.Method.empty()) title += ", " + facts.Method;
+  source.CubeTitle = title + ", MOPAC's basis, values in bohr^-3/2";
   source.AngstromPerBohr = run.AngstromPerBohr;
   return WriteSceneFiles(window, paths, settings, extras, source, threads);
 }
