@@ -15,6 +15,7 @@
 #include "scene/scene_writer.h"
 #include "scene/structure_view.h"
 #include "shell/messages.h"
+#include "shell/run_steps.h"
 #include "shell/output_file.h"
 #include "shell/scene_size.h"
 #include "surface/fast_walk.h"
@@ -22,24 +23,6 @@
 #include "surface/surface.h"
 
 namespace {
-
-// Returns the window to idle however the run ends once Calculate is disabled.
-class IdleOnExit {
- public:
-  explicit IdleOnExit(CalculationWindow& window) : Window(window) { Window.SetCalculateEnabled(false); }
-  ~IdleOnExit() {
-    Window.SetProgress(0);
-    Window.SetCalculateEnabled(true);
-  }
-
- private:
-  CalculationWindow& Window;
-};
-
-RunResult Refuse(CalculationWindow& window, RunOutcome outcome, const char* message, std::string detail) {
-  window.ShowMessage(message, ErrorTitle);
-  return {outcome, std::move(detail), 0};
-}
 
 // Unwinds the grid walk from its progress report; the output file is
 // discarded on the way out.

@@ -16,25 +16,9 @@
 #include "mopac/text_reader.h"
 #include "scene/orbital_caption.h"
 #include "shell/messages.h"
+#include "shell/run_steps.h"
 
 namespace {
-
-class IdleDuringRun {
- public:
-  explicit IdleDuringRun(CalculationWindow& window) : Window(window) { Window.SetCalculateEnabled(false); }
-  ~IdleDuringRun() {
-    Window.SetProgress(0);
-    Window.SetCalculateEnabled(true);
-  }
-
- private:
-  CalculationWindow& Window;
-};
-
-RunResult Refuse(CalculationWindow& window, RunOutcome outcome, const char* message, std::string detail) {
-  window.ShowMessage(message, ErrorTitle);
-  return {outcome, std::move(detail), 0};
-}
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -122,7 +106,7 @@ RunResult RunExact(CalculationWindow& window, const RunPaths& paths, const Setti
                   input + ": the coefficients of orbital " + std::to_string(settings.MoNumber) + " cannot be used");
   }
   const ExactField field(run, std::move(coefficients), settings.Scale);
-  IdleDuringRun idle(window);
+  IdleOnExit idle(window);
   SceneSource source;
   if (!ComputeExactGridBox(field, settings.Threshold, settings.Scale, source.Box, &why)) {
     return Refuse(window, RunOutcome::GridTooLarge, GridTooLargeMessage, why);
