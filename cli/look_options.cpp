@@ -24,7 +24,7 @@ const char* const LookUsageText =
     "      --atoms A           dots (0.05 angstrom) or balls (by element)\n"
     "      --bonds B           length (closer than --bond-length) or covalent (closer than\n"
     "                          1.15 times the sum of the covalent radii)\n"
-    "      --label             caption: orbital name and number\n"
+    "      --label             caption: orbital name, number, energy and method\n"
     "                          Colours: a name (red, blue, white, ...), #RRGGBB, or R,G,B\n"
     "                          from 0 to 1 (in --lobe-colours separate the two with '/').\n"
     "Several orbitals and other outputs:\n"
