@@ -58,14 +58,23 @@ bool IsCubeName(const std::string& path) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// The run's notes name the command line's option; the window has a box.
-std::string WindowWords(std::string note) {
+// The run's notes and reasons name the command line's options: the window
+// has a box for the basis and nothing for the method.
+std::string WindowWords(std::string text) {
+  const std::string methodOption = "; name one with --method (";
+  if (const auto at = text.find(methodOption); at != std::string::npos) {
+    const auto close = text.find(')', at);
+    text.replace(at, close == std::string::npos ? std::string::npos : close + 1 - at,
+                 "; uncheck \"MOPAC's basis (exact)\" to draw it with the parameter file");
+  }
+  const std::string methodHint = "; --method NAME draws it with MOPAC's basis of that method";
+  if (const auto at = text.find(methodHint); at != std::string::npos) text.erase(at, methodHint.size());
   const std::string option = "--basis exact";
   const std::string box = "\"MOPAC's basis (exact)\"";
-  for (auto at = note.find(option); at != std::string::npos; at = note.find(option, at + box.size())) {
-    note.replace(at, option.size(), box);
+  for (auto at = text.find(option); at != std::string::npos; at = text.find(option, at + box.size())) {
+    text.replace(at, option.size(), box);
   }
-  return note;
+  return text;
 }
 
 // What tells that a file changed since it was read: its size and time.
@@ -408,6 +417,7 @@ void TForm1::CalcButtonClick() {
     throw;
   }
   RunNote = WindowWords(note);
+  result.Detail = WindowWords(result.Detail);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   switch (result.Outcome) {
     case RunOutcome::Success: {

@@ -73,6 +73,7 @@ class MopacFilesTest : public QObject {
   void NoteSaysWhichBasisDrew_data();
   void NoteSaysWhichBasisDrew();
   void ExactBoxRedrawsAnSpOutputAndUncheckedKeepsTodaysScene();
+  void ExactBoxOnAnOutputWithoutMethodSaysWhatToDo();
   void HomoAndLumoFollowTheSpin_data();
   void HomoAndLumoFollowTheSpin();
   void OrbitalListSetsTheNumber_data();
@@ -253,6 +254,22 @@ void MopacFilesTest::ExactBoxRedrawsAnSpOutputAndUncheckedKeepsTodaysScene() {
   QTest::mouseClick(window.Find<QCheckBox>("ExactCheckBox"), Qt::LeftButton);
   Calculate(window);
   QCOMPARE(Contents(Path("window.pov")), unchecked);
+}
+
+// The reason speaks of the window's box, not of an option it does not have.
+void MopacFilesTest::ExactBoxOnAnOutputWithoutMethodSaysWhatToDo() {
+  WindowFixture window;
+  Prepare(window, Path("h2.mno"), "hcno.txt");
+  QTest::mouseClick(window.Find<QCheckBox>("ExactCheckBox"), Qt::LeftButton);
+  Calculate(window);
+  QCOMPARE(window.Messages.size(), std::size_t(1));
+  QCOMPARE(window.Messages[0].Text, std::string(InputErrorMessage));
+  const QString detail = QString::fromStdString(window.Messages[0].Detail);
+  QVERIFY2(detail.contains(Path("h2.mno") + ": the output names no method; uncheck \"MOPAC's basis (exact)\""),
+           qPrintable(detail));
+  QVERIFY2(!detail.contains(QStringLiteral("--")), qPrintable(detail));
+  QVERIFY(Status(window).contains(detail));
+  QCOMPARE(QDir(Folder->path()).entryList({QStringLiteral("*.pov")}, QDir::Files), QStringList());
 }
 
 void MopacFilesTest::HomoAndLumoFollowTheSpin_data() {
