@@ -167,6 +167,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   CreatePictureControls();
   CreateDrawingControls();
+  // No input yet: no spin to choose.
+  ShowSpinChoice();
   CreateDialogs();
   ConnectHandlers();
   Guarded([this] { FormCreate(); });
@@ -361,6 +363,8 @@ void TForm1::ShowSpinChoice() {
   const bool unrestricted = Input.Read && Input.Run.Unrestricted();
   SpinLabel->setVisible(unrestricted);
   SpinBox->setVisible(unrestricted);
+  // The frame closes under the last control shown.
+  DrawingGroup->resize(DrawingGroup->width(), (unrestricted ? static_cast<QWidget*>(SpinBox) : CaptionCheckBox)->geometry().bottom() + 9);
 }
 
 void TForm1::FollowInput() {

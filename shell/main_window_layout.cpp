@@ -209,9 +209,6 @@ void TForm1::CreateDrawingControls() {
   SpinBox->setGeometry(48, 92, 100, 21);
   SpinBox->addItem(QStringLiteral("alpha"));
   SpinBox->addItem(QStringLiteral("beta"));
-  // A closed shell has one set of orbitals: nothing to choose.
-  SpinLabel->hide();
-  SpinBox->hide();
 
   setTabOrder(SavePictureButton, OrbitalsButton);
   setTabOrder(OrbitalsButton, ExactCheckBox);

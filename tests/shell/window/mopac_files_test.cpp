@@ -294,6 +294,8 @@ void MopacFilesTest::HomoAndLumoFollowTheSpin() {
   Prepare(window, Path("methyl.out"));
   QVERIFY(spinBox->isVisible());
   QVERIFY(window.Find<QLabel>("SpinLabel")->isVisible());
+  // Inside its frame, which grew for it.
+  QVERIFY(window.Find<QWidget>("DrawingGroup")->rect().contains(spinBox->geometry()));
   spinBox->setCurrentText(spin);
   QTest::mouseClick(window.Form1->findChild<QToolButton*>(button), Qt::LeftButton);
   QVERIFY(window.Messages.empty());
