@@ -32,10 +32,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "shell/default_files.h"
-#include "shell/edit_text.h"
 #include "mopac/frontier.h"
 #include "scene/orbital_caption.h"
+#include "shell/default_files.h"
+#include "shell/edit_text.h"
 #include "shell/homo_lumo.h"
 #include "shell/messages.h"
 #include "shell/orbital_dialog.h"
@@ -364,7 +364,8 @@ void TForm1::ShowSpinChoice() {
   SpinLabel->setVisible(unrestricted);
   SpinBox->setVisible(unrestricted);
   // The frame closes under the last control shown.
-  DrawingGroup->resize(DrawingGroup->width(), (unrestricted ? static_cast<QWidget*>(SpinBox) : CaptionCheckBox)->geometry().bottom() + 9);
+  const QWidget* last = unrestricted ? static_cast<QWidget*>(SpinBox) : CaptionCheckBox;
+  DrawingGroup->resize(DrawingGroup->width(), last->geometry().bottom() + 9);
 }
 
 void TForm1::FollowInput() {
@@ -412,7 +413,11 @@ void TForm1::CalcButtonClick() {
   const auto start = std::chrono::steady_clock::now();
   RunResult result;
   std::string note;
+  bool exact = false;
   try {
+    // For the status line; it reads the parameter file as the run does.
+    std::string reason;
+    exact = input && DrawsExact(*input, choices, paths.Parameters, reason);
     RunGate gate(*this);
     result = RunOrbital(*this, paths, values, extras, choices, input, &note);
   } catch (...) {
@@ -430,9 +435,10 @@ void TForm1::CalcButtonClick() {
       // Which orbital, in which basis, at which scale: all may differ from the form.
       std::string orbital = "orbital " + std::to_string(Settings.MoNumber);
       if (choices.Spin == SpinChoice::Beta) orbital += " beta";
-      std::string reason;
-      if (input && DrawsExact(*input, choices, paths.Parameters, reason)) orbital += " in MOPAC's basis";
-      if (values.Scale != Settings.Scale) orbital += " at scale " + std::to_string(values.Scale) + " (publication look)";
+      if (exact) orbital += " in MOPAC's basis";
+      if (values.Scale != Settings.Scale) {
+        orbital += " at scale " + std::to_string(values.Scale) + " (publication look)";
+      }
       if (cubeOnly) {
         // A cube file holds numbers, not a scene: nothing to show or render.
         LastRun = "Wrote the Gaussian cube file " + paths.Output + " (no scene): " + orbital + ", " + elapsed + ".";
@@ -582,7 +588,9 @@ void TForm1::HOMOButtonClick(QObject* sender) {
   std::string why;
   // The command line's rule: the count of filled levels for the text outputs
   // the classic program read, MOPAC's record for the rest.
-  if (!FindHomo(path, CurrentInput(), Choices(), homo, why)) return MessageFunction(NoHomoLumoMessage, ErrorTitle, why);
+  if (!FindHomo(path, CurrentInput(), Choices(), homo, why)) {
+    return MessageFunction(NoHomoLumoMessage, ErrorTitle, why);
+  }
   // A LUMO past the last orbital is left for the reader to refuse.
   Settings.MoNumber = lumo && homo < INT_MAX ? homo + 1 : homo;
   MoEdit->setText(Text(SettingText(Settings.MoNumber)));
@@ -592,7 +600,9 @@ void TForm1::OrbitalsButtonClick() {
   const std::string& path = InputDialog.FileName;
   if (path.empty()) return ShowMessage(NoInputMessage, ErrorTitle);
   const InputRun& input = CurrentInput();
-  if (!input.Read) return MessageFunction(InputErrorMessage, ErrorTitle, InputOpened ? path + ": " + input.Why : input.Why);
+  if (!input.Read) {
+    return MessageFunction(InputErrorMessage, ErrorTitle, InputOpened ? path + ": " + input.Why : input.Why);
+  }
   const MopacRun& run = input.Run;
   // As --list marks them: the record's HOMO of each spin.
   const int homoAlpha = run.Sets.empty() ? 0 : HomoNumber(run, run.Sets[0]);
