@@ -455,6 +455,8 @@ void TForm1::CalcButtonClick() {
                 elapsed + ".";
       LastScene = paths.Output;
       LastSceneInput = paths.Input;
+      // POV-Ray's own camera, which the classic view keeps, is 4:3.
+      SceneAspect = extras.Look.Camera == SceneLook::View::Fit ? extras.Look.Aspect : 4.0 / 3.0;
       PictureDialog.FileName = PictureName(Absolute(LastScene));
       SavePictureButton->setEnabled(true);
       StartPreview();
@@ -488,7 +490,12 @@ void TForm1::StartPreview() {
   if (!PreviewFolder || !PreviewFolder->isValid()) PreviewFolder = std::make_unique<QTemporaryDir>();
   SavingTo.clear();
   PreviewLabel->setText(QStringLiteral("Rendering the picture..."));
-  const QSize size = PreviewLabel->contentsRect().size();
+  QSize size = PreviewLabel->contentsRect().size();
+  // A scene framed for a wide picture is previewed wide, not squeezed into
+  // the panel's 4:3.
+  const double panel = static_cast<double>(size.width()) / size.height();
+  if (SceneAspect > panel * 1.02) size.setHeight(static_cast<int>(size.width() / SceneAspect));
+  if (SceneAspect < panel / 1.02) size.setWidth(static_cast<int>(size.height() * SceneAspect));
   Picture->Start(povray, Absolute(LastScene), Bytes(PreviewFolder->filePath(QStringLiteral("preview.png"))),
                  size.width(), size.height());
 }

@@ -183,6 +183,7 @@ class TForm1 : public QWidget, public CalculationWindow {
   std::string LastSceneInput;
   std::string SavingTo;        // the PNG a save render is for; empty for the preview
   std::string PictureNote;     // what became of the last picture saved
+  double SceneAspect = 4.0 / 3.0;  // width over height of the picture the last scene frames
   std::string RunNote;         // which basis drew the last run and why, or a mismatch of methods
   InputRun Input;              // the input read, for CurrentInput
   std::string InputKey;        // the path, time and size it was read at

@@ -24,6 +24,7 @@
 #include "shell/messages.h"
 #include "shell/orbital_dialog.h"
 #include "shell/orbital_run.h"
+#include "shell/scene_picture.h"
 #include "tests/shell/window/window_fixture.h"
 
 namespace {
@@ -82,6 +83,7 @@ class MopacFilesTest : public QObject {
   void OrbitalListRefusalsSayWhy();
   void LooksWriteTheirScenes_data();
   void LooksWriteTheirScenes();
+  void FitViewForAWidePictureIsPreviewedWide();
   void CubeOutputWritesOnlyTheCube();
 
  private:
@@ -446,6 +448,23 @@ void MopacFilesTest::LooksWriteTheirScenes() {
   QVERIFY2(Status(window).contains(inStatus), qPrintable(Status(window)));
   // The form's scale is the user's: only the run was raised.
   QCOMPARE(form.Settings.Scale, 4);
+}
+
+void MopacFilesTest::FitViewForAWidePictureIsPreviewedWide() {
+  if (ScenePicture::Find("povray").empty()) QSKIP("povray is not installed");
+  WindowFixture window;
+  window.Form1->PovrayCommand = "povray";
+  Prepare(window, Path("h2.mno"), "hcno.txt");
+  window.Find<QComboBox>("LookBox")->setCurrentText(QStringLiteral("Fit view"));
+  window.Find<QComboBox>("PictureSizeBox")->setCurrentText(QStringLiteral("1920x1080"));
+  Calculate(window);
+  QVERIFY(window.Messages.empty());
+  auto* preview = window.Find<QLabel>("PreviewLabel");
+  QTRY_VERIFY_WITH_TIMEOUT(!preview->pixmap().isNull(), 120000);
+  const QSize size = preview->pixmap().size();
+  QCOMPARE(size.width(), preview->contentsRect().width());
+  QVERIFY2(qAbs(double(size.width()) / size.height() - 16.0 / 9.0) < 0.02,
+           qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
 }
 
 void MopacFilesTest::CubeOutputWritesOnlyTheCube() {
