@@ -34,6 +34,8 @@ OrbitalDialog::OrbitalDialog(const MopacRun& run, int homoAlpha, int homoBeta, i
   Table->setObjectName(QStringLiteral("OrbitalTable"));
   Table->setHorizontalHeaderLabels(headings);
   Table->verticalHeader()->hide();
+  // Rows as close as the lines of the printed table: many orbitals at a glance.
+  Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
