@@ -207,22 +207,3 @@ LookParse ParseLookOption(const std::string& option, const std::function<bool(st
   }
   return LookParse::Done;
 }
-
-SceneLook ResolveLook(const LookOptions& options, double aspect) {
-  SceneLook look = options.Publication ? PublicationLook() : SceneLook();
-  look.Aspect = aspect;
-  if (options.Camera) look.Camera = *options.Camera;
-  if (options.Orient) look.Orient = *options.Orient;
-  if (options.Rotate) look.Rotate = *options.Rotate;
-  if (options.Background) look.Background = *options.Background;
-  if (options.Lobes) {
-    look.Positive = options.Lobes->first;
-    look.Negative = options.Lobes->second;
-  }
-  if (options.Transparency) look.Transparency = *options.Transparency;
-  if (options.AtomStyle) look.AtomStyle = *options.AtomStyle;
-  if (options.BondRule) look.BondRule = *options.BondRule;
-  return look;
-}
-
-int MinimumScale(const LookOptions& options) { return options.Publication ? 8 : 1; }

@@ -3,25 +3,14 @@
 // caption, several orbitals, the montage and the glTF mesh.
 #pragma once
 
-#include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "scene/scene_look.h"
+#include "scene/look_request.h"
 
-struct LookOptions {
-  bool Publication = false;
-  std::optional<SceneLook::View> Camera;
-  std::optional<SceneLook::Orientation> Orient;
-  std::optional<std::array<double, 3>> Rotate;
-  std::optional<std::string> Background;  // "" for none
-  std::optional<std::pair<std::string, std::string>> Lobes;
-  std::optional<double> Transparency;
-  std::optional<SceneLook::Atoms> AtomStyle;
-  std::optional<SceneLook::Bonds> BondRule;
-  bool Label = false;
+// The look itself, and what is made besides the scene.
+struct LookOptions : LookRequest {
   std::string Gltf;
   std::string Montage;
   int Frontier = 0;  // 0: not asked
@@ -35,12 +24,6 @@ LookParse ParseLookOption(const std::string& option, const std::function<bool(st
                           LookOptions& options, std::string& error);
 // True for the look options that take no value.
 bool LookFlag(const std::string& option);
-
-// The look the options ask for: the publication look or the classic one,
-// with every option given on its own overriding it.
-SceneLook ResolveLook(const LookOptions& options, double aspect);
-// The lowest scale the look asks for (8 for the publication look).
-int MinimumScale(const LookOptions& options);
 
 // "-m" values: a number, a range "13-16" or a list "13,15,17-18", ascending
 // or not, repeats dropped; false when any piece is not an orbital number.

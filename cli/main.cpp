@@ -220,24 +220,13 @@ int main(int argc, char** argv) {
   // levels, as always; for AUX files, open shells and the other choices from
   // MOPAC's record.
   const OrbitalSet* set = input.Read ? ChosenSet(run, line.Choices.Spin) : nullptr;
-  const bool fromRecord = input.Aux || (input.Read && (run.Unrestricted() || line.Choices.Job > 0 ||
-                                                       line.Choices.Basis == BasisChoice::Exact));
   int homo = 0;
-  bool stated = false;
-  if (!fromRecord) {
-    std::ifstream in(line.Input);
-    stated = ReadFilledLevels(in, homo);
-  }
-  if (!stated) {
-    homo = set ? HomoNumber(run, *set) : 0;
-    stated = homo > 0;
-  }
+  std::string noHomo;
+  const bool stated = FindHomo(line.Input, input, line.Choices, homo, noHomo);
   std::vector<int> orbitals = line.Orbitals;
   if (line.Orbital != CommandLine::Pick::Number) {
     if (!stated || (line.Orbital == CommandLine::Pick::Frontier && homo <= 0)) {
-      return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + line.Input +
-                                  (input.Aux ? " states neither occupancies nor a number of electrons"
-                                             : " states no number of filled levels (\"LEVELS = N\")"));
+      return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + noHomo);
     }
     if (line.Orbital == CommandLine::Pick::Homo) orbitals = {homo};
     // A LUMO past the last orbital is left for the reader to refuse.
@@ -264,16 +253,7 @@ int main(int argc, char** argv) {
     paths.Output = several ? OrbitalSceneName(line.Output, orbital) : line.Output;
     // The montage's pictures carry their captions: the figure is labelled by them.
     if (line.Look.Label || !line.Look.Montage.empty()) {
-      OrbitalCaption caption;
-      caption.Number = orbital;
-      caption.Name = FrontierName(orbital, homo);
-      if (set) {
-        const OrbitalFacts facts = FactsOf(run, *set, orbital);
-        if (facts.HasEnergy) caption.EnergyEv = facts.EnergyEv;
-        caption.Method = facts.Method;
-        caption.Spin = facts.Spin;
-      }
-      look.Caption = CaptionText(caption);
+      look.Caption = CaptionText(CaptionOf(run, set, orbital, homo));
     }
     extras.Look = look;
     const int status = RunOne(line, paths, values, extras, input);

@@ -58,7 +58,9 @@ std::string Coverage(const OrbitalSet& set) {
   return text + " of " + std::to_string(total);
 }
 
-std::string Summary(const MopacRun& run) {
+}  // namespace
+
+std::string OrbitalRunSummary(const MopacRun& run) {
   std::string text = run.Method.empty() ? std::string("Method not named") : run.Method;
   text += ", " + std::to_string(run.Atoms.size()) + " atoms, " + std::to_string(run.Orbitals.size()) +
           " atomic orbitals";
@@ -71,7 +73,42 @@ std::string Summary(const MopacRun& run) {
   return text + (run.Unrestricted() ? " (UHF)" : "");
 }
 
-}  // namespace
+std::vector<OrbitalRow> OrbitalRows(const MopacRun& run, int homoAlpha, int homoBeta) {
+  std::vector<OrbitalRow> rows;
+  for (const OrbitalSet& set : run.Sets) {
+    const bool beta = set.Spin == OrbitalSet::SpinKind::Beta;
+    const int homo = beta ? homoBeta : homoAlpha;
+    const double filled = set.Spin == OrbitalSet::SpinKind::Closed ? 2 : 1;
+    for (std::size_t j = 0; j < set.Columns(); ++j) {
+      OrbitalRow row;
+      row.Number = set.Numbers[j];
+      row.Spin = set.Spin;
+      row.SpinText = SpinName(set.Spin);
+      if (!set.Energies.empty()) row.Energy = Format("%.3f", set.Energies[j]);
+      if (!set.Occupancies.empty()) {
+        row.Occupancy = Format("%.4g", set.Occupancies[j]);
+      } else if (homo > 0) {
+        row.Occupancy = Format("%g", row.Number <= homo ? filled : 0.0);
+      }
+      if (!set.Symmetry.empty()) row.Symmetry = set.Symmetry[j];
+      if (homo > 0 && row.Number == homo) row.Frontier = "HOMO";
+      if (homo > 0 && row.Number == homo + 1) row.Frontier = "LUMO";
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+std::string CoefficientsHeld(const MopacRun& run) {
+  std::string text;
+  for (const OrbitalSet& set : run.Sets) {
+    std::string owner = "Coefficients";
+    if (set.Spin == OrbitalSet::SpinKind::Alpha) owner = "Alpha coefficients";
+    if (set.Spin == OrbitalSet::SpinKind::Beta) owner = "Beta coefficients";
+    text += owner + " held for " + Coverage(set) + ".\n";
+  }
+  return text;
+}
 
 std::string OrbitalTable(const MopacRun& run, int homoAlpha, int homoBeta) {
   std::size_t numberWidth = 3, symmetryWidth = 0;
@@ -81,38 +118,17 @@ std::string OrbitalTable(const MopacRun& run, int homoAlpha, int homoBeta) {
   }
   if (symmetryWidth > 0) symmetryWidth = std::max<std::size_t>(symmetryWidth, 8);
 
-  std::string table = Summary(run) + "\n";
+  std::string table = OrbitalRunSummary(run) + "\n";
   std::string heading = Right("No.", numberWidth) + "  " + Left("Spin", 5) + "  " + Right("Energy/eV", 10) + "  " +
                          Right("Occupancy", 9) + "  ";
   if (symmetryWidth > 0) heading += Left("Symmetry", symmetryWidth) + "  ";
   table += TrimEnd(heading) + "\n";
 
-  for (const OrbitalSet& set : run.Sets) {
-    const bool beta = set.Spin == OrbitalSet::SpinKind::Beta;
-    const int homo = beta ? homoBeta : homoAlpha;
-    const double filled = set.Spin == OrbitalSet::SpinKind::Closed ? 2 : 1;
-    for (std::size_t j = 0; j < set.Columns(); ++j) {
-      const int number = set.Numbers[j];
-      std::string occupancy;
-      if (!set.Occupancies.empty()) {
-        occupancy = Format("%.4g", set.Occupancies[j]);
-      } else if (homo > 0) {
-        occupancy = Format("%g", number <= homo ? filled : 0.0);
-      }
-      std::string line = Right(std::to_string(number), numberWidth) + "  " + Left(SpinName(set.Spin), 5) + "  " +
-                         Right(set.Energies.empty() ? std::string() : Format("%.3f", set.Energies[j]), 10) + "  " +
-                         Right(occupancy, 9) + "  ";
-      if (symmetryWidth > 0) line += Left(set.Symmetry.empty() ? std::string() : set.Symmetry[j], symmetryWidth) + "  ";
-      if (homo > 0 && number == homo) line += "HOMO";
-      if (homo > 0 && number == homo + 1) line += "LUMO";
-      table += TrimEnd(line) + "\n";
-    }
+  for (const OrbitalRow& row : OrbitalRows(run, homoAlpha, homoBeta)) {
+    std::string line = Right(std::to_string(row.Number), numberWidth) + "  " + Left(row.SpinText, 5) + "  " +
+                       Right(row.Energy, 10) + "  " + Right(row.Occupancy, 9) + "  ";
+    if (symmetryWidth > 0) line += Left(row.Symmetry, symmetryWidth) + "  ";
+    table += TrimEnd(line + row.Frontier) + "\n";
   }
-  for (const OrbitalSet& set : run.Sets) {
-    std::string owner = "Coefficients";
-    if (set.Spin == OrbitalSet::SpinKind::Alpha) owner = "Alpha coefficients";
-    if (set.Spin == OrbitalSet::SpinKind::Beta) owner = "Beta coefficients";
-    table += owner + " held for " + Coverage(set) + ".\n";
-  }
-  return table;
+  return table + CoefficientsHeld(run);
 }

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -18,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +32,13 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "mopac/frontier.h"
+#include "scene/orbital_caption.h"
 #include "shell/default_files.h"
 #include "shell/edit_text.h"
 #include "shell/homo_lumo.h"
 #include "shell/messages.h"
+#include "shell/orbital_dialog.h"
 #include "shell/povray.h"
 #include "shell/scene_picture.h"
 #include "shell/up_down.h"
@@ -43,6 +50,42 @@ QString Local(const std::string& path) { return QFile::decodeName(path.c_str());
 std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 std::string Absolute(const std::string& path) { return Bytes(QFileInfo(Local(path)).absoluteFilePath()); }
 std::string BaseName(const std::string& path) { return Bytes(QFileInfo(Local(path)).fileName()); }
+
+bool IsCubeName(const std::string& path) {
+  const std::string suffix = ".cube";
+  if (path.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), path.end() - static_cast<long>(suffix.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The run's notes and reasons name the command line's options: the window
+// has a box for the basis and nothing for the method.
+std::string WindowWords(std::string text) {
+  const std::string methodOption = "; name one with --method (";
+  if (const auto at = text.find(methodOption); at != std::string::npos) {
+    const auto close = text.find(')', at);
+    text.replace(at, close == std::string::npos ? std::string::npos : close + 1 - at,
+                 "; uncheck \"MOPAC's basis (exact)\" to draw it with the parameter file");
+  }
+  const std::string methodHint = "; --method NAME draws it with MOPAC's basis of that method";
+  if (const auto at = text.find(methodHint); at != std::string::npos) text.erase(at, methodHint.size());
+  const std::string option = "--basis exact";
+  const std::string box = "\"MOPAC's basis (exact)\"";
+  for (auto at = text.find(option); at != std::string::npos; at = text.find(option, at + box.size())) {
+    text.replace(at, option.size(), box);
+  }
+  return text;
+}
+
+// What tells that a file changed since it was read: its size and time.
+std::string FileKey(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return path + "|none";
+  const auto time = std::filesystem::last_write_time(path, error);
+  if (error) return path + "|none";
+  return path + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+}
 
 }  // namespace
 
@@ -123,6 +166,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   SetUpWindow();
   CreateControls();
   CreatePictureControls();
+  CreateDrawingControls();
+  // No input yet: no spin to choose.
+  ShowSpinChoice();
   CreateDialogs();
   ConnectHandlers();
   Guarded([this] { FormCreate(); });
@@ -141,6 +187,7 @@ void TForm1::ConnectHandlers() {
   connect(CalcButton, &QPushButton::clicked, this, guard(&TForm1::CalcButtonClick));
   connect(CancelButton, &QPushButton::clicked, this, guard(&TForm1::CancelButtonClick));
   connect(SavePictureButton, &QPushButton::clicked, this, guard(&TForm1::SavePictureButtonClick));
+  connect(OrbitalsButton, &QPushButton::clicked, this, guard(&TForm1::OrbitalsButtonClick));
   for (QToolButton* button : {HOMOButton, LUMOButton}) {
     connect(button, &QToolButton::clicked, this, [this, button] { Guarded([&] { HOMOButtonClick(button); }); });
   }
@@ -260,14 +307,65 @@ void TForm1::InButtonClick() {
 }
 
 void TForm1::OutButtonClick() {
+  // The dialog opens on the type of the name kept: scene or cube file.
+  const bool cube = IsCubeName(OutputDialog.FileName);
+  OutputDialog.Dialog->selectNameFilter(OutputDialog.Dialog->nameFilters().value(cube ? 1 : 0));
+  OutputDialog.Dialog->setDefaultSuffix(cube ? QStringLiteral("cube") : QStringLiteral("pov"));
   ExecuteDialog(OutputDialog);
   RefreshStatus();
 }
 
 void TForm1::ChooseInput(const std::string& path) {
   InputDialog.FileName = path;
+  // Read now: the spin choice is offered only for a UHF input.
+  if (!path.empty()) CurrentInput();
   FollowInput();
   RefreshStatus();
+}
+
+OrbitalChoices TForm1::Choices() const {
+  OrbitalChoices choices;
+  // Unchecked is the command line's default: the classic basis wherever it
+  // draws the file, MOPAC's where it cannot.
+  choices.Basis = ExactCheckBox->isChecked() ? BasisChoice::Exact : BasisChoice::Auto;
+  // The spin counts only where it is offered: for the UHF input last read.
+  choices.Spin = !SpinBox->isHidden() && SpinBox->currentIndex() == 1 ? SpinChoice::Beta : SpinChoice::Alpha;
+  return choices;
+}
+
+LookRequest TForm1::Look() const {
+  LookRequest request;
+  if (LookBox->currentIndex() == 1) request.Camera = SceneLook::View::Fit;
+  if (LookBox->currentIndex() == 2) request.Publication = true;
+  request.Label = CaptionCheckBox->isChecked();
+  return request;
+}
+
+double TForm1::PictureAspect() const {
+  int width = 0, height = 0;
+  std::sscanf(PictureSizeBox->currentText().toLatin1().constData(), "%dx%d", &width, &height);
+  return width > 0 && height > 0 ? static_cast<double>(width) / height : 4.0 / 3.0;
+}
+
+const InputRun& TForm1::CurrentInput() {
+  const std::string& path = InputDialog.FileName;
+  const std::string key = FileKey(path);
+  if (key != InputKey) {
+    InputKey.clear();
+    InputOpened = ReadInputRun(path, OrbitalChoices(), Input);
+    InputKey = key;
+    ShowSpinChoice();
+  }
+  return Input;
+}
+
+void TForm1::ShowSpinChoice() {
+  const bool unrestricted = Input.Read && Input.Run.Unrestricted();
+  SpinLabel->setVisible(unrestricted);
+  SpinBox->setVisible(unrestricted);
+  // The frame closes under the last control shown.
+  const QWidget* last = unrestricted ? static_cast<QWidget*>(SpinBox) : CaptionCheckBox;
+  DrawingGroup->resize(DrawingGroup->width(), last->geometry().bottom() + 9);
 }
 
 void TForm1::FollowInput() {
@@ -289,26 +387,76 @@ void TForm1::CalcButtonClick() {
   }
   FollowInput();
   PendingMessage.clear();
+  RunNote.clear();
   const RunPaths paths{ParametersDialog.FileName, InputDialog.FileName, OutputDialog.FileName};
+  // Read before the run, and kept: the HOMO, the list and the next run use it.
+  const InputRun* input = paths.Input.empty() ? nullptr : &CurrentInput();
+  const OrbitalChoices choices = Choices();
+  const LookRequest request = Look();
+  ::Settings values = Settings;
+  values.Scale = std::max(values.Scale, MinimumScale(request));
+  RunExtras extras;
+  extras.Look = ResolveLook(request, PictureAspect());
+  if (request.Label && input) {
+    int homo = 0;
+    std::string unused;
+    FindHomo(paths.Input, *input, choices, homo, unused);
+    extras.Look.Caption =
+        CaptionText(CaptionOf(input->Run, input->Read ? ChosenSet(input->Run, choices.Spin) : nullptr,
+                              values.MoNumber, homo));
+  }
+  const bool cubeOnly = IsCubeName(paths.Output);
+  if (cubeOnly) {
+    extras.Cube = paths.Output;
+    extras.Scene = false;
+  }
   const auto start = std::chrono::steady_clock::now();
   RunResult result;
+  std::string note;
+  bool exact = false;
   try {
+    // For the status line; it reads the parameter file as the run does.
+    std::string reason;
+    exact = input && DrawsExact(*input, choices, paths.Parameters, reason);
     RunGate gate(*this);
-    result = RunCalculation(*this, paths, Settings);
+    result = RunOrbital(*this, paths, values, extras, choices, input, &note);
   } catch (...) {
     LastRun = "The last run stopped with an error; nothing was written.";
     RefreshStatus();
     throw;
   }
+  RunNote = WindowWords(note);
+  result.Detail = WindowWords(result.Detail);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   switch (result.Outcome) {
     case RunOutcome::Success: {
       char elapsed[32];
       std::snprintf(elapsed, sizeof elapsed, "%.2f s", seconds);
-      LastRun = "Wrote " + paths.Output + ": orbital " + std::to_string(Settings.MoNumber) + ", " +
-                std::to_string(result.Triangles) + " triangles, " + elapsed + ".";
+      // Which orbital, in which basis, at which scale: all may differ from the form.
+      std::string orbital = "orbital " + std::to_string(Settings.MoNumber);
+      if (choices.Spin == SpinChoice::Beta) orbital += " beta";
+      if (exact) orbital += " in MOPAC's basis";
+      if (values.Scale != Settings.Scale) {
+        orbital += " at scale " + std::to_string(values.Scale) + " (publication look)";
+      }
+      if (cubeOnly) {
+        // A cube file holds numbers, not a scene: nothing to show or render.
+        LastRun = "Wrote the Gaussian cube file " + paths.Output + " (no scene): " + orbital + ", " + elapsed + ".";
+        LastScene.clear();
+        LastSceneInput.clear();
+        SavePictureButton->setEnabled(false);
+        PreviewShown = false;
+        PreviewLabel->setPixmap(QPixmap());
+        PreviewLabel->setText(QStringLiteral("A cube file has no picture. Choose a .pov output file with "
+                                             "\"Out file...\" to see the orbital here."));
+        break;
+      }
+      LastRun = "Wrote " + paths.Output + ": " + orbital + ", " + std::to_string(result.Triangles) + " triangles, " +
+                elapsed + ".";
       LastScene = paths.Output;
       LastSceneInput = paths.Input;
+      // POV-Ray's own camera, which the classic view keeps, is 4:3.
+      SceneAspect = extras.Look.Camera == SceneLook::View::Fit ? extras.Look.Aspect : 4.0 / 3.0;
       PictureDialog.FileName = PictureName(Absolute(LastScene));
       SavePictureButton->setEnabled(true);
       StartPreview();
@@ -342,7 +490,12 @@ void TForm1::StartPreview() {
   if (!PreviewFolder || !PreviewFolder->isValid()) PreviewFolder = std::make_unique<QTemporaryDir>();
   SavingTo.clear();
   PreviewLabel->setText(QStringLiteral("Rendering the picture..."));
-  const QSize size = PreviewLabel->contentsRect().size();
+  QSize size = PreviewLabel->contentsRect().size();
+  // A scene framed for a wide picture is previewed wide, not squeezed into
+  // the panel's 4:3.
+  const double panel = static_cast<double>(size.width()) / size.height();
+  if (SceneAspect > panel * 1.02) size.setHeight(static_cast<int>(size.width() / SceneAspect));
+  if (SceneAspect < panel / 1.02) size.setWidth(static_cast<int>(size.height() * SceneAspect));
   Picture->Start(povray, Absolute(LastScene), Bytes(PreviewFolder->filePath(QStringLiteral("preview.png"))),
                  size.width(), size.height());
 }
@@ -404,32 +557,74 @@ std::string TForm1::StatusText() const {
   }
   text += "\n" + (LastRun.empty() ? std::string("No run yet.") : LastRun);
   if (!PictureNote.empty()) text += " " + PictureNote;
+  if (!RunNote.empty()) text += "\nNote: " + RunNote;
   return text;
 }
 
 void TForm1::RefreshStatus() {
   const QString full = Local(StatusText());
   const QFontMetrics metrics(StatusLabel->font());
-  QStringList lines = full.split(QLatin1Char('\n'));
-  // Long paths are shortened in the middle; the tooltip has them whole.
-  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideMiddle, StatusLabel->width());
-  StatusLabel->setText(lines.join(QLatin1Char('\n')));
+  const int width = StatusLabel->width();
+  QStringList shown;
+  for (const QString& line : full.split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QLatin1String("Note: "))) {
+      // Long paths are shortened in the middle; the tooltip has them whole.
+      shown << metrics.elidedText(line, Qt::ElideMiddle, width);
+      continue;
+    }
+    // The note is read, not skimmed: it wraps at word breaks over two lines.
+    QString first, rest = line;
+    for (const QString& word : line.split(QLatin1Char(' '))) {
+      const QString longer = first.isEmpty() ? word : first + QLatin1Char(' ') + word;
+      if (!first.isEmpty() && metrics.horizontalAdvance(longer) > width) break;
+      first = longer;
+    }
+    rest = line.mid(first.size()).trimmed();
+    shown << metrics.elidedText(first, Qt::ElideRight, width);
+    if (!rest.isEmpty()) shown << metrics.elidedText(rest, Qt::ElideRight, width);
+  }
+  StatusLabel->setText(shown.join(QLatin1Char('\n')));
   StatusLabel->setToolTip(full);
 }
 
 void TForm1::HOMOButtonClick(QObject* sender) {
   const bool lumo = sender == LUMOButton;
-  int number = Settings.MoNumber;
-  switch (SelectHomoLumo(InputDialog.FileName, lumo, number)) {
-    case HomoLumoOutcome::NoInputFile:
-      return ShowMessage(NoInputMessage, ErrorTitle);
-    case HomoLumoOutcome::NotFound:
-      return MessageFunction(NoHomoLumoMessage, ErrorTitle, HomoLumoFailure(InputDialog.FileName));
-    case HomoLumoOutcome::Found:
-      Settings.MoNumber = number;
-      MoEdit->setText(Text(SettingText(Settings.MoNumber)));
-      return;
+  const std::string& path = InputDialog.FileName;
+  if (path.empty()) return ShowMessage(NoInputMessage, ErrorTitle);
+  int homo = 0;
+  std::string why;
+  // The command line's rule: the count of filled levels for the text outputs
+  // the classic program read, MOPAC's record for the rest.
+  if (!FindHomo(path, CurrentInput(), Choices(), homo, why)) {
+    return MessageFunction(NoHomoLumoMessage, ErrorTitle, why);
   }
+  // A LUMO past the last orbital is left for the reader to refuse.
+  Settings.MoNumber = lumo && homo < INT_MAX ? homo + 1 : homo;
+  MoEdit->setText(Text(SettingText(Settings.MoNumber)));
+}
+
+void TForm1::OrbitalsButtonClick() {
+  const std::string& path = InputDialog.FileName;
+  if (path.empty()) return ShowMessage(NoInputMessage, ErrorTitle);
+  const InputRun& input = CurrentInput();
+  if (!input.Read) {
+    return MessageFunction(InputErrorMessage, ErrorTitle, InputOpened ? path + ": " + input.Why : input.Why);
+  }
+  const MopacRun& run = input.Run;
+  // As --list marks them: the record's HOMO of each spin.
+  const int homoAlpha = run.Sets.empty() ? 0 : HomoNumber(run, run.Sets[0]);
+  const int homoBeta = run.Unrestricted() ? HomoNumber(run, run.Sets[1]) : 0;
+  const OrbitalSet::SpinKind spin = Choices().Spin == SpinChoice::Beta ? OrbitalSet::SpinKind::Beta
+                                                                      : OrbitalSet::SpinKind::Alpha;
+  OrbitalDialog dialog(run, homoAlpha, homoBeta, Settings.MoNumber, spin, this);
+  dialog.setWindowTitle(QStringLiteral("Orbitals of ") + Local(BaseName(path)));
+  int number = 0;
+  OrbitalSet::SpinKind chosen = spin;
+  if (dialog.exec() != QDialog::Accepted || !dialog.Chosen(number, chosen)) return;
+  if (chosen != OrbitalSet::SpinKind::Closed) SpinBox->setCurrentIndex(chosen == OrbitalSet::SpinKind::Beta ? 1 : 0);
+  Settings.MoNumber = number;
+  MoEdit->setText(Text(SettingText(Settings.MoNumber)));
+  RefreshStatus();
 }
 
 void TForm1::MoUpDownClick() {

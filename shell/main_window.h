@@ -8,12 +8,15 @@
 
 #include <QWidget>
 
+#include "scene/look_request.h"
 #include "shell/calculation_run.h"
+#include "shell/orbital_run.h"
 #include "shell/settings.h"
 
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -50,6 +53,13 @@ class TForm1 : public QWidget, public CalculationWindow {
   std::string StatusText() const;
   // The scene the last successful run wrote; empty before one.
   const std::string& WrittenScene() const { return LastScene; }
+  // The choice of basis and spin the controls make.
+  OrbitalChoices Choices() const;
+  // The look the controls ask for, without its caption.
+  LookRequest Look() const;
+  // The input as MOPAC's record: read once for each file chosen, and again
+  // only when the file has changed on disk since.
+  const InputRun& CurrentInput();
 
   void FormCreate();
   void ParametersButtonClick();
@@ -57,6 +67,7 @@ class TForm1 : public QWidget, public CalculationWindow {
   void OutButtonClick();
   void CalcButtonClick();
   void HOMOButtonClick(QObject* sender);
+  void OrbitalsButtonClick();
   void MoUpDownClick();
   void ScaleUpDownClick();
   void LevelUpDownClick();
@@ -106,6 +117,16 @@ class TForm1 : public QWidget, public CalculationWindow {
   QPushButton* CalcButton;
   QCheckBox* StructureCheckBox;
   QProgressBar* ProgressBar;
+  // Beside the designed form: the orbital list, the basis, the spin of a
+  // UHF input and the look.
+  QPushButton* OrbitalsButton;
+  QGroupBox* DrawingGroup;
+  QCheckBox* ExactCheckBox;
+  QLabel* LookLabel;
+  QComboBox* LookBox;
+  QCheckBox* CaptionCheckBox;
+  QLabel* SpinLabel;
+  QComboBox* SpinBox;
   // Takes Calculate's place while a run goes on.
   QPushButton* CancelButton;
   QLabel* PictureLabel;
@@ -127,6 +148,11 @@ class TForm1 : public QWidget, public CalculationWindow {
   class RunGate;
 
   void CreatePictureControls();
+  void CreateDrawingControls();
+  // Shows the spin choice for a UHF input only.
+  void ShowSpinChoice();
+  // Width over height of the picture size chosen, which the fit view frames.
+  double PictureAspect() const;
   void RefreshStatus();
   // The output name follows the input and the orbital until the user
   // chooses one in OutputDialog.
@@ -157,6 +183,11 @@ class TForm1 : public QWidget, public CalculationWindow {
   std::string LastSceneInput;
   std::string SavingTo;        // the PNG a save render is for; empty for the preview
   std::string PictureNote;     // what became of the last picture saved
+  double SceneAspect = 4.0 / 3.0;  // width over height of the picture the last scene frames
+  std::string RunNote;         // which basis drew the last run and why, or a mismatch of methods
+  InputRun Input;              // the input read, for CurrentInput
+  std::string InputKey;        // the path, time and size it was read at
+  bool InputOpened = false;    // false: Input.Why tells why the file did not open
   std::unique_ptr<QTemporaryDir> PreviewFolder;
   bool PreviewShown = false;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -21,6 +22,9 @@ constexpr const char* WindowFontFamily = "DejaVu Sans";
 constexpr int WindowFontPixels = 10;
 constexpr const char* SpeedButtonFontFamily = "DejaVu Serif";
 constexpr int SpeedButtonFontPixels = 8;
+
+constexpr const char* SceneFilter = "POVRAY (*.pov)";
+constexpr const char* CubeFilter = "Gaussian cube (*.cube)";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(caption), parent);
@@ -81,8 +85,9 @@ void TForm1::SetUpWindow() {
   colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
   move(35, 108);
-  // The designed form on the left, the picture beside it, the status below.
-  setFixedSize(584, 320);
+  // The designed form on the left, the choices of basis and look beside it,
+  // then the picture; the status below all three.
+  setFixedSize(736, 344);
 }
 
 void TForm1::CreateControls() {
@@ -156,7 +161,7 @@ void TForm1::CreatePictureControls() {
 
   PreviewLabel = new QLabel(QStringLiteral("The picture of the scene appears here after Calculate."), this);
   PreviewLabel->setObjectName(QStringLiteral("PreviewLabel"));
-  PreviewLabel->setGeometry(256, 8, 320, 240);
+  PreviewLabel->setGeometry(408, 8, 320, 240);
   PreviewLabel->setFrameShape(QFrame::Panel);
   PreviewLabel->setFrameShadow(QFrame::Sunken);
   PreviewLabel->setAlignment(Qt::AlignCenter);
@@ -164,7 +169,8 @@ void TForm1::CreatePictureControls() {
 
   StatusLabel = new QLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  StatusLabel->setGeometry(8, 256, 568, 58);
+  // Room for the four lines and a note of two.
+  StatusLabel->setGeometry(8, 256, 720, 80);
   StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StatusLabel->setTextFormat(Qt::PlainText);
 
@@ -172,13 +178,59 @@ void TForm1::CreatePictureControls() {
   setTabOrder(PictureSizeBox, SavePictureButton);
 }
 
+// The names of the looks in LookBox, in its order.
+const char* const LookNames[] = {"Classic", "Fit view", "Publication"};
+
+void TForm1::CreateDrawingControls() {
+  OrbitalsButton = MakeButton<QPushButton>(this, "OrbitalsButton", "Orbitals...",
+                                           "List the orbitals of the input and choose one", {240, 8, 75, 25});
+  DrawingGroup = new QGroupBox(QStringLiteral("Drawing"), this);
+  DrawingGroup->setObjectName(QStringLiteral("DrawingGroup"));
+  DrawingGroup->setGeometry(240, 40, 160, 121);
+  ExactCheckBox = MakeButton<QCheckBox>(DrawingGroup, "ExactCheckBox", "MOPAC's basis (exact)",
+                                        "Draw with MOPAC's own Slater basis of the output's method. Unchecked, "
+                                        "the parameter file draws every output it can, as it always has.",
+                                        {8, 20, 146, 17});
+  LookLabel = MakeLabel(DrawingGroup, "LookLabel", "Look:", 8, 46);
+  LookBox = new QComboBox(DrawingGroup);
+  LookBox->setObjectName(QStringLiteral("LookBox"));
+  LookBox->setToolTip(QStringLiteral("Classic: the classic scene. Fit view: the camera frames the molecule. "
+                                     "Publication: fit view, principal axes, white background, element "
+                                     "colours, scale at least 8."));
+  LookBox->setGeometry(48, 42, 100, 21);
+  for (const char* name : LookNames) LookBox->addItem(QString::fromLatin1(name));
+  CaptionCheckBox = MakeButton<QCheckBox>(DrawingGroup, "CaptionCheckBox", "Caption",
+                                          "Name, number, energy and method of the orbital under the molecule",
+                                          {8, 70, 146, 17});
+  SpinLabel = MakeLabel(DrawingGroup, "SpinLabel", "Spin:", 8, 96);
+  SpinBox = new QComboBox(DrawingGroup);
+  SpinBox->setObjectName(QStringLiteral("SpinBox"));
+  SpinBox->setToolTip(QStringLiteral("The electrons whose orbitals are listed and drawn (UHF)"));
+  SpinBox->setGeometry(48, 92, 100, 21);
+  SpinBox->addItem(QStringLiteral("alpha"));
+  SpinBox->addItem(QStringLiteral("beta"));
+
+  setTabOrder(SavePictureButton, OrbitalsButton);
+  setTabOrder(OrbitalsButton, ExactCheckBox);
+  setTabOrder(ExactCheckBox, LookBox);
+  setTabOrder(LookBox, CaptionCheckBox);
+  setTabOrder(CaptionCheckBox, SpinBox);
+}
+
 void TForm1::CreateDialogs() {
   InputDialog.Dialog = MakeDialog(this, "InputDialog", "Open MOPAC file...",
                                   {QStringLiteral("MOPAC output (*.out *.OUT *.aux *.mno)"),
                                    QStringLiteral("MOPAC output(*.mno)"), QStringLiteral("All files (*)")},
                                   QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
-  OutputDialog.Dialog = MakeDialog(this, "OutputDialog", "Save output as...", {QStringLiteral("POVRAY (*.pov)")},
+  OutputDialog.Dialog = MakeDialog(this, "OutputDialog", "Save output as...",
+                                   {QString::fromLatin1(SceneFilter), QString::fromLatin1(CubeFilter)},
                                    QFileDialog::AnyFile, QFileDialog::AcceptSave);
+  // A name typed without an extension takes the type chosen.
+  OutputDialog.Dialog->setDefaultSuffix(QStringLiteral("pov"));
+  connect(OutputDialog.Dialog, &QFileDialog::filterSelected, OutputDialog.Dialog, [this](const QString& filter) {
+    OutputDialog.Dialog->setDefaultSuffix(filter == QLatin1String(CubeFilter) ? QStringLiteral("cube")
+                                                                               : QStringLiteral("pov"));
+  });
   OutputDialog.FileName = "out.pov";
   ParametersDialog.Dialog = MakeDialog(this, "ParametersDialog", "Open parameter file...",
                                        {QStringLiteral("Text (*.txt)")}, QFileDialog::ExistingFile,

@@ -15,6 +15,7 @@
 #include "mopac/frontier.h"
 #include "mopac/text_reader.h"
 #include "scene/orbital_caption.h"
+#include "shell/homo_lumo.h"
 #include "shell/messages.h"
 #include "shell/run_steps.h"
 
@@ -286,4 +287,40 @@ OrbitalFacts FactsOf(const MopacRun& run, const OrbitalSet& set, int number) {
   if (set.Spin == OrbitalSet::SpinKind::Alpha) facts.Spin = "alpha";
   if (set.Spin == OrbitalSet::SpinKind::Beta) facts.Spin = "beta";
   return facts;
+}
+
+bool FindHomo(const std::string& path, const InputRun& input, const OrbitalChoices& choices, int& homo,
+              std::string& why) {
+  const MopacRun& run = input.Run;
+  const bool fromRecord =
+      input.Aux || (input.Read && (run.Unrestricted() || choices.Job > 0 || choices.Basis == BasisChoice::Exact));
+  if (!fromRecord) {
+    std::ifstream in(path);
+    int levels = 0;
+    if (ReadFilledLevels(in, levels)) {
+      homo = levels;
+      return true;
+    }
+  }
+  const OrbitalSet* set = input.Read ? ChosenSet(run, choices.Spin) : nullptr;
+  const int number = set ? HomoNumber(run, *set) : 0;
+  if (number > 0) {
+    homo = number;
+    return true;
+  }
+  why = input.Aux ? path + " states neither occupancies nor a number of electrons" : HomoLumoFailure(path);
+  return false;
+}
+
+OrbitalCaption CaptionOf(const MopacRun& run, const OrbitalSet* set, int number, int homo) {
+  OrbitalCaption caption;
+  caption.Number = number;
+  caption.Name = FrontierName(number, homo);
+  if (set) {
+    const OrbitalFacts facts = FactsOf(run, *set, number);
+    if (facts.HasEnergy) caption.EnergyEv = facts.EnergyEv;
+    caption.Method = facts.Method;
+    caption.Spin = facts.Spin;
+  }
+  return caption;
 }

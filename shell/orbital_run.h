@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mopac/mopac_run.h"
+#include "scene/orbital_caption.h"
 #include "shell/calculation_run.h"
 
 enum class BasisChoice { Classic, Exact, Auto };
@@ -64,3 +65,17 @@ struct OrbitalFacts {
   std::string Spin;  // alpha, beta; empty for a closed shell
 };
 OrbitalFacts FactsOf(const MopacRun& run, const OrbitalSet& set, int number);
+
+// The HOMO of the chosen spin as both programs find it: for a text output
+// drawn as before, the number of filled levels it states ("LEVELS = N"), read
+// from the file as the classic search reads it; for an AUX file, an open
+// shell, a later job or the exact basis asked for, MOPAC's record
+// (HomoNumber), which also serves a text output that states no count. False,
+// with the reason naming the file, when neither tells. The number is not
+// checked against the orbitals the file holds.
+bool FindHomo(const std::string& path, const InputRun& input, const OrbitalChoices& choices, int& homo,
+              std::string& why);
+
+// The caption of an orbital: its name from homo (0 or less: unknown) and
+// what set tells of it (energy, method, spin); set may be nullptr.
+OrbitalCaption CaptionOf(const MopacRun& run, const OrbitalSet* set, int number, int homo);

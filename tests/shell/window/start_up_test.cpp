@@ -1,6 +1,7 @@
 // The window as it starts: controls, captions that fit, tab order, dialogs,
 // and the parameter path taken from the working directory.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -62,6 +63,9 @@ class StartUpTest : public QObject {
  private slots:
   void ControlsStartAsDesigned_data();
   void ControlsStartAsDesigned();
+  void DrawingControlsStartAtTheClassicChoices_data();
+  void DrawingControlsStartAtTheClassicChoices();
+  void ControlsDoNotOverlap();
   void SettingsAndStateStartAtDefaults();
   void CaptionsFitTheirControls_data();
   void CaptionsFitTheirControls();
@@ -124,11 +128,66 @@ void StartUpTest::ControlsStartAsDesigned() {
   if (!geometry.size().isNull()) QCOMPARE(control->size(), geometry.size());
 }
 
+void StartUpTest::DrawingControlsStartAtTheClassicChoices_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QRect>("geometry");  // in the window's coordinates; labels: width and height 0
+  QTest::addColumn<QString>("state");   // checked state, combo text, or "hidden"
+  const auto row = [](const char* name, const char* caption, QRect geometry, const char* state) {
+    QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << geometry
+                        << QString::fromLatin1(state);
+  };
+  row("OrbitalsButton", "Orbitals...", {240, 8, 75, 25}, "");
+  row("ExactCheckBox", "MOPAC's basis (exact)", {248, 60, 146, 17}, "unchecked");
+  row("LookLabel", "Look:", {248, 86, 0, 0}, "");
+  row("LookBox", "", {288, 82, 100, 21}, "Classic");
+  row("CaptionCheckBox", "Caption", {248, 110, 146, 17}, "unchecked");
+  // A closed shell, or no input yet: no spin to choose.
+  row("SpinLabel", "Spin:", {248, 136, 0, 0}, "hidden");
+  row("SpinBox", "", {288, 132, 100, 21}, "hidden");
+}
+
+void StartUpTest::DrawingControlsStartAtTheClassicChoices() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, state);
+  WindowFixture window;
+  auto* control = window.Form1->findChild<QWidget*>(name);
+  QVERIFY2(control, qPrintable(name));
+  QCOMPARE(Caption(control), caption);
+  QVERIFY(!control->toolTip().isEmpty() || qobject_cast<QLabel*>(control));
+  QCOMPARE(control->mapTo(window.Form1.get(), QPoint(0, 0)), geometry.topLeft());
+  if (!geometry.size().isNull()) QCOMPARE(control->size(), geometry.size());
+  QCOMPARE(control->isVisible(), state != QStringLiteral("hidden"));
+  if (auto* box = qobject_cast<QCheckBox*>(control)) QCOMPARE(box->isChecked(), state == QStringLiteral("checked"));
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && state != QStringLiteral("hidden")) {
+    QCOMPARE(combo->currentText(), state);
+  }
+}
+
+// Every control stands clear of the others and inside the window.
+void StartUpTest::ControlsDoNotOverlap() {
+  WindowFixture window;
+  QList<QWidget*> shown;
+  for (QWidget* child : window.Form1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isVisible()) shown << child;
+  }
+  QVERIFY(shown.size() > 20);
+  for (int i = 0; i < shown.size(); ++i) {
+    QVERIFY2(window.Form1->rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
+    for (int j = i + 1; j < shown.size(); ++j) {
+      QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+               qPrintable(shown[i]->objectName() + " and " + shown[j]->objectName()));
+    }
+  }
+}
+
 void StartUpTest::SettingsAndStateStartAtDefaults() {
   WindowFixture window;
   TForm1& form = *window.Form1;
   QCOMPARE(form.windowTitle(), QStringLiteral("Dezoduvo"));
-  QCOMPARE(form.size(), QSize(584, 320));
+  QCOMPARE(form.size(), QSize(736, 344));
   QCOMPARE(form.minimumSize(), form.maximumSize());
   QCOMPARE(form.Settings.Threshold, 0.05f);
   QCOMPARE(form.Settings.Cutoff, 3.5f);
@@ -159,9 +218,13 @@ void StartUpTest::CaptionsFitTheirControls_data() {
   }
   QTest::newRow("ScaleLabel at its widest") << QStringLiteral("ScaleLabel") << 120;
   QTest::newRow("PictureLabel") << QStringLiteral("PictureLabel") << 56;
+  // Inside the group box, up to the combo boxes beside them.
+  QTest::newRow("LookLabel") << QStringLiteral("LookLabel") << 48;
+  QTest::newRow("SpinLabel") << QStringLiteral("SpinLabel") << 48;
   for (const char* name : {"MoEdit", "ThreshEdit", "CutoffEdit", "BondEdit", "HOMOButton", "LUMOButton",
                            "ParametersButton", "InButton", "OutButton", "CalcButton", "StructureCheckBox",
-                           "CancelButton", "SavePictureButton"}) {
+                           "CancelButton", "SavePictureButton", "OrbitalsButton", "ExactCheckBox",
+                           "CaptionCheckBox"}) {
     QTest::newRow(name) << QString::fromLatin1(name) << 0;
   }
 }
@@ -241,7 +304,7 @@ void StartUpTest::DialogsAreSetUp_data() {
                                               "All files (*)"}
                                << true << false;
   QTest::newRow("OutputDialog") << QStringLiteral("OutputDialog") << QStringLiteral("Save output as...")
-                                << QStringList{"POVRAY (*.pov)"} << false << true;
+                                << QStringList{"POVRAY (*.pov)", "Gaussian cube (*.cube)"} << false << true;
   QTest::newRow("ParametersDialog") << QStringLiteral("ParametersDialog") << QStringLiteral("Open parameter file...")
                                     << QStringList{"Text (*.txt)"} << true << false;
   QTest::newRow("PictureDialog") << QStringLiteral("PictureDialog") << QStringLiteral("Save picture as...")

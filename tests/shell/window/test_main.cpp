@@ -10,6 +10,7 @@ int RunStartUpTest(int argc, char** argv);
 int RunEditingTest(int argc, char** argv);
 int RunCommandsTest(int argc, char** argv);
 int RunRunTest(int argc, char** argv);
+int RunMopacFilesTest(int argc, char** argv);
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     int (*Run)(int, char**);
   };
   const Suite suites[] = {{"StartUpTest", RunStartUpTest}, {"EditingTest", RunEditingTest},
-                          {"CommandsTest", RunCommandsTest}, {"RunTest", RunRunTest}};
+                          {"CommandsTest", RunCommandsTest}, {"RunTest", RunRunTest},
+                          {"MopacFilesTest", RunMopacFilesTest}};
   if (argc > 1) {
     for (const Suite& suite : suites) {
       if (std::strcmp(argv[1], suite.Name) == 0) {
