@@ -172,7 +172,7 @@ TEST_P(TextAgainstAuxTest, SameOrbitalToThePrintedPrecision) {
   std::string why;
   const double difference = CubeDifference(cubes[1], cubes[0], why);
   EXPECT_EQ(why, "");
-  EXPECT_LT(difference, 1.5e-3) << "text against AUX, relative to the largest |value|";
+  EXPECT_LT(difference, 1e-3) << "text against AUX, relative to the largest |value|";
 
   SlaterOrbital orbital;
   ASSERT_TRUE(orbital.Load(Folder + "/job.aux", c.Number, c.Beta, why)) << why;
