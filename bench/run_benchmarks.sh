@@ -210,18 +210,18 @@ alkane_files() {
   local carbons=$1 keywords=$2 tag=$3
   local cache=$build_dir/alkanes name=c${1}h$((2 * $1 + 2))-$3
   mkdir -p "$cache"
-  if [ ! -s "$cache/$name.aux" ] || ! grep -q "END OF MOPAC FILE" "$cache/$name.aux"; then
+  if ! tail -5 "$cache/$name.out" 2>/dev/null | grep -q "MOPAC DONE"; then
     write_alkane "$carbons" "$keywords" >"$cache/$name.mop"
     (cd "$cache" && mopac "$name.mop" >/dev/null 2>&1) || true
   fi
   echo "$cache/$name"
 }
 
-# dezoduvo-cli on the HOMO at Scale 8, all threads: "seconds peak_kib triangles".
+# dezoduvo-cli on the HOMO, all threads: "seconds peak_kib triangles".
 time_cli() {
-  local input=$1 basis=$2
+  local input=$1 basis=$2 scale=${3:-8}
   local log=$work/cli.log
-  /usr/bin/time -f '%e %M' -o "$work/time" "$build_dir/dezoduvo-cli" --homo -s 8 --basis "$basis" \
+  /usr/bin/time -f '%e %M' -o "$work/time" "$build_dir/dezoduvo-cli" --homo -s "$scale" --basis "$basis" \
     -p "$source_dir/data/pm3r.txt" -o "$work/alkane.pov" "$input" 2>"$log" || { cat "$log" >&2; echo "0 0 0"; return; }
   read -r seconds kib <"$work/time"
   echo "$seconds $kib $(awk '/triangles/ { print $(NF - 1) }' "$log")"
@@ -231,14 +231,19 @@ if part alkanes && command -v mopac >/dev/null; then
   echo
   echo "dezoduvo-cli --homo -s 8 on zigzag alkanes, MOPAC's basis (PM7 1SCF AUX(MOS=99999)), all threads:"
   echo
-  echo "| alkane | atoms | atomic orbitals | CLI s | ms per atom | triangles | peak MiB |"
-  echo "|---|---|---|---|---|---|---|"
+  echo "(Scale 1: the same run with a nearly empty walk, so mostly reading, S and S^(-1/2).)"
+  echo
+  echo "| alkane | atoms | atomic orbitals | CLI s | ms per atom | Scale 1 s | Scale 8 minus Scale 1, ms per atom | triangles | peak MiB |"
+  echo "|---|---|---|---|---|---|---|---|---|"
   for carbons in 33 83 166; do
     files=$(alkane_files "$carbons" "PM7 1SCF AUX(MOS=99999)" aux)
     atoms=$((3 * carbons + 2))
     read -r seconds kib triangles < <(time_cli "$files.aux" exact)
-    awk -v c="$carbons" -v a="$atoms" -v o=$((6 * carbons + 2)) -v s="$seconds" -v k="$kib" -v t="$triangles" 'BEGIN {
-      printf "| C%dH%d | %d | %d | %.2f | %.2f | %d | %.0f |\n", c, 2 * c + 2, a, o, s, 1000 * s / a, t, k / 1024 }'
+    read -r setup _ _ < <(time_cli "$files.aux" exact 1)
+    awk -v c="$carbons" -v a="$atoms" -v o=$((6 * carbons + 2)) -v s="$seconds" -v k="$kib" -v t="$triangles" \
+        -v u="$setup" 'BEGIN {
+      printf "| C%dH%d | %d | %d | %.2f | %.1f | %.2f | %.1f | %d | %.0f |\n", c, 2 * c + 2, a, o, s, 1000 * s / a, u,
+             1000 * (s - u) / a, t, k / 1024 }'
   done
   # The largest through the text reader, the basis chosen by auto.
   carbons=${LARGEST_CARBONS:-200}
