@@ -217,14 +217,19 @@ alkane_files() {
   echo "$cache/$name"
 }
 
-# dezoduvo-cli on the HOMO, all threads: "seconds peak_kib triangles".
+# dezoduvo-cli on the HOMO, all threads, the fastest of three runs (the
+# machine may be shared): "seconds peak_kib triangles".
 time_cli() {
   local input=$1 basis=$2 scale=${3:-8}
-  local log=$work/cli.log
-  /usr/bin/time -f '%e %M' -o "$work/time" "$build_dir/dezoduvo-cli" --homo -s "$scale" --basis "$basis" \
-    -p "$source_dir/data/pm3r.txt" -o "$work/alkane.pov" "$input" 2>"$log" || { cat "$log" >&2; echo "0 0 0"; return; }
-  read -r seconds kib <"$work/time"
-  echo "$seconds $kib $(awk '/triangles/ { print $(NF - 1) }' "$log")"
+  shift 3 || shift $#
+  local log=$work/cli.log best=""
+  for _ in 1 2 3; do
+    /usr/bin/time -f '%e %M' -o "$work/time" "$build_dir/dezoduvo-cli" --homo -s "$scale" --basis "$basis" \
+      -p "$source_dir/data/pm3r.txt" -o "$work/alkane.pov" "$@" "$input" 2>"$log" || { cat "$log" >&2; echo "0 0 0"; return; }
+    read -r seconds kib <"$work/time"
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+  done
+  echo "$best $kib $(awk '/triangles/ { print $(NF - 1) }' "$log")"
 }
 
 if part alkanes && command -v mopac >/dev/null; then
@@ -238,18 +243,19 @@ if part alkanes && command -v mopac >/dev/null; then
   for carbons in 33 83 166; do
     files=$(alkane_files "$carbons" "PM7 1SCF AUX(MOS=99999)" aux)
     atoms=$((3 * carbons + 2))
-    read -r seconds kib triangles < <(time_cli "$files.aux" exact)
+    read -r seconds kib triangles < <(time_cli "$files.aux" exact 8)
     read -r setup _ _ < <(time_cli "$files.aux" exact 1)
     awk -v c="$carbons" -v a="$atoms" -v o=$((6 * carbons + 2)) -v s="$seconds" -v k="$kib" -v t="$triangles" \
         -v u="$setup" 'BEGIN {
       printf "| C%dH%d | %d | %d | %.2f | %.1f | %.2f | %.1f | %d | %.0f |\n", c, 2 * c + 2, a, o, s, 1000 * s / a, u,
              1000 * (s - u) / a, t, k / 1024 }'
   done
-  # The largest through the text reader, the basis chosen by auto.
+  # The largest through the text reader, the basis chosen by auto. Its HOMO
+  # spreads over the whole chain and stays below 0.05 everywhere: drawn at 0.02.
   carbons=${LARGEST_CARBONS:-200}
   files=$(alkane_files "$carbons" "PM7 1SCF VECTORS ALLVEC" text)
-  read -r seconds kib triangles < <(time_cli "$files.out" auto)
+  read -r seconds kib triangles < <(time_cli "$files.out" auto 8 -t 0.02)
   echo
-  echo "Largest tried: C${carbons}H$((2 * carbons + 2)) ($((3 * carbons + 2)) atoms, $(du -m "$files.out" | cut -f1) MB text output), auto:" \
+  echo "Largest tried: C${carbons}H$((2 * carbons + 2)) ($((3 * carbons + 2)) atoms, $(du -m "$files.out" | cut -f1) MB text output), auto, Scale 8, threshold 0.02:" \
     "$seconds s, $triangles triangles, peak $((kib / 1024)) MiB"
 fi
