@@ -43,10 +43,9 @@ TEST_P(ExactSceneTest, RendersBothLobesAndWritesTheOrbitalItself) {
   RunMopac(c.Name, BothFiles, c.Atoms());
   if (HasFatalFailure()) return;
   const std::string aux = Folder + "/" + c.Name + ".aux";
-  const int homo = ReadAuxBlocks(aux).Scalars.count("NUM_ELECTRONS")
-                       ? std::stoi(ReadAuxBlocks(aux).Scalars.at("NUM_ELECTRONS")) / 2
-                       : 0;
-  ASSERT_GT(homo, 0);
+  const AuxBlocks blocks = ReadAuxBlocks(aux);
+  ASSERT_EQ(blocks.Scalars.count("NUM_ELECTRONS"), 1u);
+  const int homo = std::stoi(blocks.Scalars.at("NUM_ELECTRONS")) / 2;
   SlaterOrbital orbital;
   std::string why;
   ASSERT_TRUE(orbital.Load(aux, homo, false, why)) << why;
@@ -81,7 +80,7 @@ TEST_P(ExactSceneTest, RendersBothLobesAndWritesTheOrbitalItself) {
     ASSERT_EQ(cube.Why, "");
     ASSERT_EQ(cube.Atoms, static_cast<int>(c.Numbers.size()));
     EXPECT_EQ(cube.Numbers, c.Numbers);
-    const std::vector<double> xyz = ReadAuxBlocks(aux).Numbers("ATOM_X:ANGSTROMS");
+    const std::vector<double> xyz = blocks.Numbers("ATOM_X:ANGSTROMS");
     const double step = 1.0 / Scale / TestBohr;
     for (int a = 0; a < 3; ++a) {
       for (int b = 0; b < 3; ++b) EXPECT_NEAR(cube.Axis[a][b], a == b ? step : 0.0, 1e-6) << "axis " << a;
