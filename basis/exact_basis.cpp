@@ -1,7 +1,10 @@
 // The overlap matrix of a run's Slater basis and S^(-1/2), which turns
 // MOPAC's coefficients over orthogonalised orbitals into coefficients over the
 // real functions.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "basis/exact_orbital.h"
 #include "basis/slater.h"
@@ -19,6 +22,46 @@ std::string OrbitalName(const MopacRun& run, std::size_t i) {
 }
 
 bool UsableExponent(double zeta) { return Finite(zeta) && zeta > 0 && zeta <= MaxSlaterExponent; }
+
+// Overlaps that a rigorous bound puts below this are left at 0: far below the
+// float field, and computing every pair of a long molecule costs more than
+// the rest of the set-up.
+constexpr double NegligibleOverlap = 1e-14;
+
+// For one term w N r^(n-1) exp(-zeta r) Y of an orbital: the integral of its
+// magnitude over space, and the largest magnitude it takes at least rho bohr
+// from its atom (r^(n-1) exp(-zeta r) falls beyond its peak at (n-1)/zeta;
+// |Y| <= sqrt((2l + 1) / (4 pi))).
+struct TermBound {
+  double Weight = 0, Zeta = 1, Peak = 0, Norm = 0, Integral = 0;
+  int N = 1, L = 0;
+  void Set(int n, int l, double weight, double zeta) {
+    Weight = weight, Zeta = zeta, N = n, L = l;
+    Peak = (n - 1) / zeta;
+    Norm = SlaterNormalisation(n, zeta);
+    double factorial = 1;
+    for (int k = 2; k <= n + 1; ++k) factorial *= k;
+    Integral = std::fabs(weight) * Norm * factorial / std::pow(zeta, n + 2) * std::sqrt(4 * M_PI);
+  }
+  double Beyond(double rho) const {
+    const double r = std::max(rho, Peak);
+    return std::fabs(Weight) * Norm * std::pow(r, N - 1) * std::exp(-Zeta * r) * std::sqrt((2 * L + 1) / (4 * M_PI));
+  }
+};
+using OrbitalBound = std::array<TermBound, 2>;
+
+// |S_ab| is at most the integral of |chi_a| times the largest |chi_b| on a's
+// side of the plane halfway between the atoms (at least R/2 from b), plus the same the other way round.
+bool NegligiblePair(const OrbitalBound& a, const OrbitalBound& b, double distance) {
+  double bound = 0;
+  for (const TermBound& ta : a) {
+    for (const TermBound& tb : b) {
+      if (ta.Weight == 0 || tb.Weight == 0) continue;
+      bound += ta.Integral * tb.Beyond(distance / 2) + tb.Integral * ta.Beyond(distance / 2);
+    }
+  }
+  return bound < NegligibleOverlap;
+}
 
 }  // namespace
 
@@ -66,6 +109,12 @@ bool ComputeOverlap(const MopacRun& run, Eigen::MatrixXd& s, std::string* why) {
   const std::size_t count = run.Orbitals.size();
   s = Eigen::MatrixXd::Identity(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(count));
   const double bohr = run.AngstromPerBohr;
+  std::vector<OrbitalBound> bounds(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const AtomicOrbital& a = run.Orbitals[i];
+    if (a.Weight != 0) bounds[i][0].Set(a.N, AngularMomentum(a.Kind), a.Weight, a.Zeta);
+    if (a.Weight2 != 0) bounds[i][1].Set(a.N, AngularMomentum(a.Kind), a.Weight2, a.Zeta2);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const AtomicOrbital& a = run.Orbitals[i];
     const RunAtom& atomA = run.Atoms[a.Atom];
@@ -77,6 +126,11 @@ bool ComputeOverlap(const MopacRun& run, Eigen::MatrixXd& s, std::string* why) {
         continue;
       }
       const RunAtom& atomB = run.Atoms[b.Atom];
+      const double dx = (atomA.X - atomB.X) / bohr, dy = (atomA.Y - atomB.Y) / bohr, dz = (atomA.Z - atomB.Z) / bohr;
+      if (NegligiblePair(bounds[i], bounds[j], std::sqrt(dx * dx + dy * dy + dz * dz))) {
+        s(i, j) = s(j, i) = 0;
+        continue;
+      }
       double sum = 0;
       for (int ta = 0; ta < 2; ++ta) {
         const double weightA = ta == 0 ? a.Weight : a.Weight2;

@@ -11,7 +11,15 @@
 # output, the HOMO is copied into an atom table with awk; without MOPAC the
 # built-in synthetic molecules are used, and the table says so.
 #
+# Then the exact orbital (MOPAC's own Slater basis): the C60 benchmarks of
+# dezoduvo_bench (exact against classic at Scale 16, one and all threads), and
+# dezoduvo-cli itself timed on the HOMO of long alkanes CnH2n+2 (about 100,
+# 250 and 500 atoms) at Scale 8 from AUX files of `PM7 1SCF AUX(MOS=99999)`,
+# cached in BUILD_DIR/alkanes since MOPAC takes a while on the largest; and
+# the largest from its text output (`PM7 1SCF VECTORS ALLVEC`) in auto mode.
+#
 #   bench/run_benchmarks.sh [BUILD_DIR] [SCALES...]
+#   PARTS="exact alkanes" bench/run_benchmarks.sh ...   only some of the parts (classic exact alkanes)
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,8 +31,10 @@ trap 'rm -rf "$work"' EXIT
 
 cmake -S "$source_dir" -B "$build_dir" -DDEZODUVO_BENCH=ON -DDEZODUVO_TESTS=OFF -DDEZODUVO_WINDOW=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j2 --target dezoduvo_walk_timing >/dev/null
+cmake --build "$build_dir" -j2 --target dezoduvo_walk_timing dezoduvo_bench dezoduvo-cli >/dev/null
 timer=$build_dir/bench/dezoduvo_walk_timing
+parts=${PARTS:-classic exact alkanes}
+part() { [[ " $parts " == *" $1 "* ]]; }
 
 write_c60() {
   printf 'PM3 ALLVEC VECTORS 1SCF\nC60, the truncated icosahedron with edges of 1.4 angstrom\n\n'
@@ -144,6 +154,7 @@ run() {  # molecule orbital scale mode [threads] -> "seconds triangles bytes pea
 
 echo "Machine: $(nproc) processors, $(lscpu | awk -F: '/Model name/ { gsub(/^ +/, "", $2); print $2 }'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+if part classic; then
 echo "| molecule | scale | literal s | fast 1 thread s | fast all threads s | literal / fast 1 | literal / fast all | floor s | fast 1 / floor | triangles | MB/s (all threads) | peak MiB literal / fast all |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for entry in "c60 write_c60 c60" "formaldehyde write_formaldehyde small"; do
@@ -163,3 +174,88 @@ for entry in "c60 write_c60 c60" "formaldehyde write_formaldehyde small"; do
              m, s, l, f1, fa, l / f1, l / fa, fl, f1 / fl, t, b / fa / 1e6, lk / 1024, fk / 1024 }'
   done
 done
+fi
+
+if part exact; then
+  echo
+  echo "Exact orbital of C60 (PM7 HOMO, Scale 16) against the classic one (PM3 HOMO), dezoduvo_bench:"
+  echo
+  "$build_dir/bench/dezoduvo_bench" --benchmark_filter='C60' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk '/_median/ { printf "| %s | %s %s | %s %s |\n", $1, $2, $3, $4, $5 }'
+fi
+
+# A zigzag alkane CnH2n+2 in the xy plane: C-C 1.54, C-H 1.09 angstrom, tetrahedral angles.
+write_alkane() {
+  local carbons=$1 keywords=$2
+  printf '%s\nC%dH%d zigzag\n\n' "$keywords" "$carbons" $((2 * carbons + 2))
+  awk -v n="$carbons" 'BEGIN {
+    half = 109.47 / 2 * 3.14159265358979 / 180
+    dx = 1.54 * sin(half); dy = 1.54 * cos(half) / 2
+    for (i = 0; i < n; i++) {
+      s = i % 2 ? 1 : -1; x = i * dx; y = s * dy
+      printf "C %.5f 1 %.5f 1 0 1\n", x, y
+      printf "H %.5f 1 %.5f 1 %.5f 1\n", x, y + s * 1.09 * cos(half), 1.09 * sin(half)
+      printf "H %.5f 1 %.5f 1 %.5f 1\n", x, y + s * 1.09 * cos(half), -1.09 * sin(half)
+    }
+    # The ends: one more H each, along the chain.
+    printf "H %.5f 1 %.5f 1 0 1\n", -1.09 * sin(half), -dy + 1.09 * cos(half)
+    e = n - 1; s = e % 2 ? 1 : -1
+    printf "H %.5f 1 %.5f 1 0 1\n", e * dx + 1.09 * sin(half), s * dy - s * 1.09 * cos(half)
+  }'
+}
+
+# MOPAC's files of an alkane, cached: prints the path without extension.
+alkane_files() {
+  local carbons=$1 keywords=$2 tag=$3
+  local cache=$build_dir/alkanes name=c${1}h$((2 * $1 + 2))-$3
+  mkdir -p "$cache"
+  if ! tail -5 "$cache/$name.out" 2>/dev/null | grep -q "MOPAC DONE"; then
+    write_alkane "$carbons" "$keywords" >"$cache/$name.mop"
+    (cd "$cache" && mopac "$name.mop" >/dev/null 2>&1) || true
+  fi
+  echo "$cache/$name"
+}
+
+# dezoduvo-cli on the HOMO, all threads, the fastest of three runs (the
+# machine may be shared): "seconds peak_kib triangles".
+time_cli() {
+  local input=$1 basis=$2 scale=${3:-8}
+  shift 3 || shift $#
+  local log=$work/cli.log best=""
+  for _ in 1 2 3; do
+    /usr/bin/time -f '%e %M' -o "$work/time" "$build_dir/dezoduvo-cli" --homo -s "$scale" --basis "$basis" \
+      -p "$source_dir/data/pm3r.txt" -o "$work/alkane.pov" "$@" "$input" 2>"$log" || { cat "$log" >&2; echo "0 0 0"; return; }
+    read -r seconds kib <"$work/time"
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+  done
+  echo "$best $kib $(awk '/triangles/ { print $(NF - 1) }' "$log")"
+}
+
+if part alkanes && command -v mopac >/dev/null; then
+  echo
+  echo "dezoduvo-cli --homo -s 8 on zigzag alkanes, MOPAC's basis (PM7 1SCF AUX(MOS=99999)), all threads:"
+  echo
+  echo "(Scale 1: the same run with a nearly empty walk, so mostly reading, S and S^(-1/2).)"
+  echo
+  echo "| alkane | atoms | atomic orbitals | CLI s | ms per atom | Scale 1 s | Scale 8 minus Scale 1, ms per atom | triangles | peak MiB |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  for carbons in 33 83 166; do
+    files=$(alkane_files "$carbons" "PM7 1SCF AUX(MOS=99999)" aux)
+    atoms=$((3 * carbons + 2))
+    read -r seconds kib triangles < <(time_cli "$files.aux" exact 8)
+    read -r setup _ _ < <(time_cli "$files.aux" exact 1)
+    awk -v c="$carbons" -v a="$atoms" -v o=$((6 * carbons + 2)) -v s="$seconds" -v k="$kib" -v t="$triangles" \
+        -v u="$setup" 'BEGIN {
+      printf "| C%dH%d | %d | %d | %.2f | %.1f | %.2f | %.1f | %d | %.0f |\n", c, 2 * c + 2, a, o, s, 1000 * s / a, u,
+             1000 * (s - u) / a, t, k / 1024 }'
+  done
+  # The largest through the text reader, the basis chosen by auto. Its HOMO
+  # spreads over the whole chain and stays below 0.05 everywhere: drawn at 0.02.
+  carbons=${LARGEST_CARBONS:-200}
+  files=$(alkane_files "$carbons" "PM7 1SCF VECTORS ALLVEC" text)
+  read -r seconds kib triangles < <(time_cli "$files.out" auto 8 -t 0.02)
+  echo
+  echo "Largest tried: C${carbons}H$((2 * carbons + 2)) ($((3 * carbons + 2)) atoms, $(du -m "$files.out" | cut -f1) MB text output), auto, Scale 8, threshold 0.02:" \
+    "$seconds s, $triangles triangles, peak $((kib / 1024)) MiB"
+fi

@@ -225,6 +225,10 @@ int main(int argc, char** argv) {
   const bool stated = FindHomo(line.Input, input, line.Choices, homo, noHomo);
   std::vector<int> orbitals = line.Orbitals;
   if (line.Orbital != CommandLine::Pick::Number) {
+    // A file the reader refused says why, not that it names no HOMO.
+    if (!stated && fromRecord && !input.Read) {
+      return Fail(InputError, std::string(InputErrorMessage) + " " + line.Input + ": " + input.Why);
+    }
     if (!stated || (line.Orbital == CommandLine::Pick::Frontier && homo <= 0)) {
       return Fail(InputError, std::string(NoHomoLumoMessage) + ": " + noHomo);
     }

@@ -193,6 +193,12 @@ bool DrawsExact(const InputRun& input, const OrbitalChoices& choices, const std:
   // Without a method whose basis is known, the classic reader's own refusal
   // says more than a request for --method would.
   const std::string method = choices.Method.empty() ? input.Run.Method : choices.Method;
+  // A --method that names no known basis is the user's mistake: the exact run
+  // refuses it with the list of known methods.
+  if (!choices.Method.empty() && MethodTableName(method).empty()) {
+    reason = "the classic basis cannot draw this output: " + reason;
+    return true;
+  }
   if (MethodTableName(method).empty()) {
     reason = "the classic basis cannot draw this output (" + reason + ") and it names no method whose basis is " +
              "known; --method NAME draws it with MOPAC's basis of that method";

@@ -8,6 +8,7 @@
 
 #include "aux_blocks.h"
 #include "basis/exact_orbital.h"
+#include "basis/slater.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -71,5 +72,61 @@ TEST_P(OverlapTest, MatchesMopacsPrintedMatrix) {
 
 INSTANTIATE_TEST_SUITE_P(Molecules, OverlapTest, testing::ValuesIn(OverlapCases),
                          [](const testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.Name); });
+
+// Far pairs are left at 0 only where a bound puts their overlap below 1e-14:
+// two atoms at every distance from 1 to 60 bohr along a slanted line, with
+// diffuse functions (n up to 5, exponents down to 0.6) and a two-term d, where
+// the overlap passes through the screen's threshold; every entry agrees with
+// the integral computed on its own.
+TEST(OverlapScreenTest, FarPairsAreDroppedOnlyBelowTheThreshold) {
+  const double bohr = 0.529177210903;
+  const struct {
+    OrbitalKind Kind;
+    int N;
+    double Zeta, Weight, Zeta2, Weight2;
+  } functions[] = {
+      {OrbitalKind::S, 1, 1.0, 1, 0, 0},      {OrbitalKind::Pz, 2, 0.6, 1, 0, 0},
+      {OrbitalKind::S, 5, 0.7, 1, 0, 0},      {OrbitalKind::Z2, 4, 1.2, 1, 0, 0},
+      {OrbitalKind::Xz, 3, 5.0, 0.6, 1.6, 0.5},
+  };
+  double skipped = 0;
+  for (double distance = 1; distance <= 60; distance += 0.25) {
+    MopacRun run;
+    const double along = distance * bohr / std::sqrt(3.0);
+    run.Atoms = {{"X", 0, 0, 0, 0}, {"Y", 0, along, -along, along}};
+    for (std::size_t atom = 0; atom < 2; ++atom) {
+      for (const auto& f : functions) {
+        AtomicOrbital orbital;
+        orbital.Atom = atom, orbital.Kind = f.Kind, orbital.N = f.N, orbital.Zeta = f.Zeta;
+        orbital.Weight = f.Weight, orbital.Zeta2 = f.Zeta2, orbital.Weight2 = f.Weight2;
+        run.Orbitals.push_back(orbital);
+      }
+    }
+    Eigen::MatrixXd s;
+    std::string why;
+    ASSERT_TRUE(ComputeOverlap(run, s, &why)) << why;
+    const std::size_t n = std::size(functions);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) {
+        const AtomicOrbital& a = run.Orbitals[i];
+        const AtomicOrbital& b = run.Orbitals[n + j];
+        double direct = 0;
+        for (int ta = 0; ta < 2; ++ta) {
+          for (int tb = 0; tb < 2; ++tb) {
+            const double wa = ta ? a.Weight2 : a.Weight, wb = tb ? b.Weight2 : b.Weight;
+            if (wa == 0 || wb == 0) continue;
+            const SlaterFunction fa{a.N, ta ? a.Zeta2 : a.Zeta, a.Kind, 0, 0, 0};
+            const SlaterFunction fb{b.N, tb ? b.Zeta2 : b.Zeta, b.Kind, along / bohr, -along / bohr, along / bohr};
+            direct += wa * wb * SlaterOverlap(fa, fb);
+          }
+        }
+        const double computed = s(static_cast<Eigen::Index>(n + j), static_cast<Eigen::Index>(i));
+        if (computed == 0 && direct != 0) skipped = std::max(skipped, std::fabs(direct));
+        EXPECT_LE(std::fabs(computed - direct), 1e-14) << "functions " << i << " and " << j << " at " << distance;
+      }
+    }
+  }
+  EXPECT_GT(skipped, 0) << "no pair was left out: the screen was not reached";
+}
 
 }  // namespace
