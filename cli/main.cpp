@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
   std::vector<int> orbitals = line.Orbitals;
   if (line.Orbital != CommandLine::Pick::Number) {
     // A file the reader refused says why, not that it names no HOMO.
-    if (!stated && fromRecord && !input.Read) {
+    if (!stated && input.Aux && !input.Read) {
       return Fail(InputError, std::string(InputErrorMessage) + " " + line.Input + ": " + input.Why);
     }
     if (!stated || (line.Orbital == CommandLine::Pick::Frontier && homo <= 0)) {
