@@ -129,8 +129,18 @@ class ExactField {
   void EvaluateGroupAvx512(const Group& group, double* out) const;
   void SumGroup(const Group& group, double* out) const;
   double GroupBound(const Group& group) const;
+  void MakeAtomGrid();
+  // The atoms that may reach the group, ascending: those of the grid's block
+  // round the group's cell, or every atom when the group is too wide for it.
+  void NearbyAtoms(const Group& group, const std::size_t*& begin, const std::size_t*& end) const;
 
   std::vector<Atom> Atoms;
+  // A grid of cubes over the atoms (bohr): for each cube, the atoms of the
+  // 3 x 3 x 3 cubes round it, ascending, so that a group of points looks at
+  // the atoms near it only and sums them in the same order as all of them.
+  std::vector<std::size_t> Every, Near, NearStart;
+  double GridLow[3] = {0, 0, 0}, GridCell = 0, GridWidest = 0;
+  long long GridCount[3] = {0, 0, 0};
   std::vector<Shell> Shells;
   std::vector<double> AtomAngstrom;  // x, y, z of every atom
   double BohrPerGrid;

@@ -1,13 +1,16 @@
-// Bases above DenseBasisLimit: S built from near pairs of atoms only and kept
-// sparse, S^(-1/2) c by Lanczos, and the refusals of a singular S, on a long
-// alkane and on a compact three-dimensional cluster of C and H atoms with
-// PM7's exponents, against the dense computation of the same quantities.
+// Long molecules: S built from near pairs of atoms only and kept sparse,
+// S^(-1/2) c by Lanczos above DenseBasisLimit, the refusals of a singular S,
+// on a long alkane and on a compact three-dimensional cluster of C and H atoms
+// with PM7's exponents, against the dense computation of the same quantities;
+// and the field, which sums only the atoms of the cubes round each group of
+// points, against the sum of every atom's own field.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basis/exact_orbital.h"
@@ -215,6 +218,62 @@ TEST(LargeBasisRefusalTest, RefusesWhatCannotBeDrawn) {
     set.AtomicOrbitals = run.Orbitals.size();
     set.Coefficients.assign(run.Orbitals.size(), 0.5);
     EXPECT_TRUE(basis.RealCoefficients(set, 0).empty()) << c.Name;
+  }
+}
+
+// Each atom's field on its own (the other coefficients 0), summed: an atom
+// that the grid of cubes leaves out of a group it reaches shows as a
+// difference far above the roundings. Single points, rows of eight grid points
+// narrow enough for the cubes (Scale 4) and too wide for them (Scale 1), at
+// points all along the chain and beyond its ends.
+TEST(LongFieldTest, EveryAtomInReachIsSummed) {
+  const MopacRun run = Alkane(40);
+  const std::size_t n = run.Orbitals.size();
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coefficient(-0.6, 0.6);
+  std::vector<double> c(n);
+  for (double& v : c) v = coefficient(random);
+  std::vector<ExactField> alone;
+  for (std::size_t a = 0; a < run.Atoms.size(); ++a) {
+    std::vector<double> own(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (run.Orbitals[i].Atom == a) own[i] = c[i];
+    }
+    alone.emplace_back(run, own, 1);
+  }
+  const auto reference = [&](double x, double y, double z) {
+    double sum = 0, size = 0;
+    for (const ExactField& field : alone) {
+      const double v = field.Value(x, y, z);
+      sum += v, size += std::fabs(v);
+    }
+    return std::make_pair(sum, size);
+  };
+  std::uniform_real_distribution<double> along(-8.0, 58.0), across(-7.0, 7.0);
+  for (const int scale : {4, 1}) {
+    const ExactField field(run, c, scale);
+    const ExactSampler sampler(field);
+    for (int row = 0; row < 150; ++row) {
+      const double x0 = along(random), y0 = across(random), z0 = across(random);
+      // Single points through Value.
+      const auto [expected, size] = reference(x0, y0, z0);
+      ASSERT_NEAR(field.Value(x0, y0, z0), expected, 1e-13 + 1e-13 * size) << x0 << " " << y0 << " " << z0;
+      // A row of grid points through the sampler.
+      float x[8], y[8], z[8], values[8];
+      unsigned char above[8];
+      for (int k = 0; k < 8; ++k) {
+        x[k] = static_cast<float>(std::round(x0 * scale) + k);
+        y[k] = static_cast<float>(std::round(y0 * scale)), z[k] = static_cast<float>(std::round(z0 * scale));
+      }
+      sampler.Evaluate(x, y, z, values, 8);
+      sampler.Above(x, y, z, 0.01f, above, 8);
+      for (int k = 0; k < 8; ++k) {
+        const auto [sum, magnitude] = reference(static_cast<double>(x[k]) / scale, static_cast<double>(y[k]) / scale,
+                                                static_cast<double>(z[k]) / scale);
+        ASSERT_NEAR(values[k], sum, 1e-12 + 1e-7 * magnitude) << "scale " << scale << ", " << x[k] << " " << y[k];
+        ASSERT_EQ(above[k] != 0, std::fabs(values[k]) > 0.01f) << "scale " << scale << ", " << x[k] << " " << y[k];
+      }
+    }
   }
 }
 
