@@ -318,7 +318,9 @@ class Lanczos {
 
 // T is formed every this many steps to check for convergence.
 constexpr Eigen::Index LanczosCheck = 8;
-// Beyond this many vectors the Krylov space costs more than the dense path.
+// At most this many vectors are kept (n of them for a smaller basis): a
+// column that needs more, which only an S near the singular limit asks for,
+// is refused rather than left half converged.
 constexpr Eigen::Index LanczosLimit = 2000;
 
 // The smallest eigenvalue of S, estimated by Lanczos from a fixed start
