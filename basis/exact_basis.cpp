@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "basis/exact_orbital.h"
@@ -63,6 +66,317 @@ bool NegligiblePair(const OrbitalBound& a, const OrbitalBound& b, double distanc
   return bound < NegligibleOverlap;
 }
 
+// A distance in bohr beyond which NegligiblePair holds for every pair of the
+// basis: each of its at most eight terms is then below a sixteenth of the
+// threshold (twice the margin any rounding of the sum needs). Infinite when no
+// such distance is found below 1e8 bohr.
+double NegligibleBeyond(const std::vector<OrbitalBound>& bounds) {
+  double integral = 0;
+  for (const OrbitalBound& orbital : bounds) {
+    for (const TermBound& term : orbital) {
+      if (term.Weight != 0) integral = std::max(integral, term.Integral);
+    }
+  }
+  const double infinite = std::numeric_limits<double>::infinity();
+  if (!Finite(integral)) return infinite;
+  if (integral == 0) return 0;
+  const double small = NegligibleOverlap / 16 / integral;
+  double rho = 0;
+  for (const OrbitalBound& orbital : bounds) {
+    for (const TermBound& term : orbital) {
+      if (term.Weight == 0) continue;
+      // Beyond falls only past the peak, so the first radius found stands for every larger one.
+      double low = term.Peak;
+      if (!(term.Beyond(low) >= small)) {
+        rho = std::max(rho, low);
+        continue;
+      }
+      double high = std::max(2 * low, 1.0);
+      while (term.Beyond(high) >= small) {
+        high *= 2;
+        if (high > 1e8) return infinite;
+      }
+      for (int step = 0; step < 60; ++step) {
+        const double middle = (low + high) / 2;
+        (term.Beyond(middle) >= small ? low : high) = middle;
+      }
+      rho = std::max(rho, high);
+    }
+  }
+  return 2 * rho * (1 + 1e-9);
+}
+
+// For every atom, the other atoms at most reach bohr away (coincident ones
+// included), in ascending order, found through cells at least reach wide so
+// that only neighbouring cells need looking at.
+std::vector<std::vector<std::size_t>> NearAtoms(const MopacRun& run, double reach) {
+  const std::size_t atoms = run.Atoms.size();
+  std::vector<std::vector<std::size_t>> near(atoms);
+  if (atoms == 0) return near;
+  const double bohr = run.AngstromPerBohr;
+  double low[3], high[3];
+  for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = 0;
+  for (std::size_t a = 0; a < atoms; ++a) {
+    const double p[3] = {run.Atoms[a].X, run.Atoms[a].Y, run.Atoms[a].Z};
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = a == 0 ? p[axis] : std::min(low[axis], p[axis]);
+      high[axis] = a == 0 ? p[axis] : std::max(high[axis], p[axis]);
+    }
+  }
+  // Cells in angstrom; wider cells are always safe, so they grow until there
+  // are not many more cells than atoms.
+  double cell = reach * bohr;
+  if (!(cell >= 1e-3)) cell = 1e-3;
+  long long count[3];
+  const auto cellsAlong = [&](int axis) { return Finite(cell) ? std::floor((high[axis] - low[axis]) / cell) + 1 : 1.0; };
+  while (cellsAlong(0) * cellsAlong(1) * cellsAlong(2) > 4.0 * static_cast<double>(atoms) + 8) cell *= 2;
+  for (int axis = 0; axis < 3; ++axis) count[axis] = static_cast<long long>(cellsAlong(axis));
+  const auto index = [&](std::size_t a, int axis) {
+    const double p[3] = {run.Atoms[a].X, run.Atoms[a].Y, run.Atoms[a].Z};
+    const double k = Finite(cell) ? std::floor((p[axis] - low[axis]) / cell) : 0;
+    return static_cast<long long>(std::min(std::max(k, 0.0), static_cast<double>(count[axis] - 1)));
+  };
+  const auto flat = [&](long long x, long long y, long long z) {
+    return static_cast<std::size_t>((z * count[1] + y) * count[0] + x);
+  };
+  const std::size_t cells = static_cast<std::size_t>(count[0] * count[1] * count[2]);
+  std::vector<std::size_t> start(cells + 1, 0), members(atoms);
+  std::vector<std::size_t> home(atoms);
+  for (std::size_t a = 0; a < atoms; ++a) {
+    home[a] = flat(index(a, 0), index(a, 1), index(a, 2));
+    ++start[home[a] + 1];
+  }
+  for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t a = 0; a < atoms; ++a) members[next[home[a]]++] = a;
+  const double reachSquared = reach * reach;
+  for (std::size_t a = 0; a < atoms; ++a) {
+    const RunAtom& atomA = run.Atoms[a];
+    const long long at[3] = {index(a, 0), index(a, 1), index(a, 2)};
+    for (long long z = std::max(at[2] - 1, 0LL); z <= std::min(at[2] + 1, count[2] - 1); ++z) {
+      for (long long y = std::max(at[1] - 1, 0LL); y <= std::min(at[1] + 1, count[1] - 1); ++y) {
+        for (long long x = std::max(at[0] - 1, 0LL); x <= std::min(at[0] + 1, count[0] - 1); ++x) {
+          const std::size_t c = flat(x, y, z);
+          for (std::size_t m = start[c]; m < start[c + 1]; ++m) {
+            const std::size_t b = members[m];
+            if (b == a) continue;
+            const RunAtom& atomB = run.Atoms[b];
+            const double dx = (atomA.X - atomB.X) / bohr, dy = (atomA.Y - atomB.Y) / bohr,
+                         dz = (atomA.Z - atomB.Z) / bohr;
+            if (dx * dx + dy * dy + dz * dz <= reachSquared) near[a].push_back(b);
+          }
+        }
+      }
+    }
+    std::sort(near[a].begin(), near[a].end());
+  }
+  return near;
+}
+
+// The entries of S below the diagonal that are computed, row by row and in each
+// row by ascending column, each computed as the dense matrix always had it.
+bool LowerOverlaps(const MopacRun& run, std::vector<Eigen::Triplet<double>>& lower, std::string* why) {
+  lower.clear();
+  if (!CheckBasis(run, why)) return false;
+  const std::size_t count = run.Orbitals.size();
+  const double bohr = run.AngstromPerBohr;
+  std::vector<OrbitalBound> bounds(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const AtomicOrbital& a = run.Orbitals[i];
+    if (a.Weight != 0) bounds[i][0].Set(a.N, AngularMomentum(a.Kind), a.Weight, a.Zeta);
+    if (a.Weight2 != 0) bounds[i][1].Set(a.N, AngularMomentum(a.Kind), a.Weight2, a.Zeta2);
+  }
+  const std::vector<std::vector<std::size_t>> near = NearAtoms(run, NegligibleBeyond(bounds));
+  std::vector<std::vector<std::size_t>> orbitalsOf(run.Atoms.size());
+  for (std::size_t i = 0; i < count; ++i) orbitalsOf[run.Orbitals[i].Atom].push_back(i);
+  std::vector<std::size_t> partners;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AtomicOrbital& a = run.Orbitals[i];
+    const RunAtom& atomA = run.Atoms[a.Atom];
+    // Functions on one atom are orthonormal, as MOPAC takes them; pairs of
+    // atoms farther apart than the reach are negligible by the bound.
+    partners.clear();
+    for (const std::size_t atom : near[a.Atom]) {
+      for (const std::size_t j : orbitalsOf[atom]) {
+        if (j < i) partners.push_back(j);
+      }
+    }
+    std::sort(partners.begin(), partners.end());
+    for (const std::size_t j : partners) {
+      const AtomicOrbital& b = run.Orbitals[j];
+      const RunAtom& atomB = run.Atoms[b.Atom];
+      const double dx = (atomA.X - atomB.X) / bohr, dy = (atomA.Y - atomB.Y) / bohr, dz = (atomA.Z - atomB.Z) / bohr;
+      if (NegligiblePair(bounds[i], bounds[j], std::sqrt(dx * dx + dy * dy + dz * dz))) continue;
+      double sum = 0;
+      for (int ta = 0; ta < 2; ++ta) {
+        const double weightA = ta == 0 ? a.Weight : a.Weight2;
+        if (weightA == 0) continue;
+        const SlaterFunction fa{a.N,           ta == 0 ? a.Zeta : a.Zeta2, a.Kind, atomA.X / bohr, atomA.Y / bohr,
+                                atomA.Z / bohr};
+        for (int tb = 0; tb < 2; ++tb) {
+          const double weightB = tb == 0 ? b.Weight : b.Weight2;
+          if (weightB == 0) continue;
+          const SlaterFunction fb{b.N,           tb == 0 ? b.Zeta : b.Zeta2, b.Kind, atomB.X / bohr, atomB.Y / bohr,
+                                  atomB.Z / bohr};
+          sum += weightA * weightB * SlaterOverlap(fa, fb);
+        }
+      }
+      if (!Finite(sum)) {
+        if (why) *why = "the overlap of " + OrbitalName(run, i) + " and " + OrbitalName(run, j) + " is not a number";
+        lower.clear();
+        return false;
+      }
+      lower.emplace_back(static_cast<int>(i), static_cast<int>(j), sum);
+    }
+  }
+  return true;
+}
+
+using SparseMatrix = Eigen::SparseMatrix<double>;
+
+// Lanczos on S with every vector kept and each new one orthogonalised twice
+// against all before it, in a fixed order, so that the tridiagonal T stays
+// true to S until the Krylov space is exhausted. Everything runs on the
+// calling thread in one order: the same bits on every run.
+class Lanczos {
+ public:
+  // The space grows to at most limit vectors, its storage as needed.
+  Lanczos(const SparseMatrix& s, const Eigen::VectorXd& start, Eigen::Index limit)
+      : S(s), Q(s.rows(), std::min<Eigen::Index>(64, limit)), Limit(std::min(limit, s.rows())) {
+    Q.col(0) = start / start.norm();
+  }
+  // Adds a vector to the space; false once the space is exhausted or at the limit.
+  bool Step() {
+    const Eigen::Index k = Size();
+    Eigen::VectorXd w = S * Q.col(k - 1);
+    const double alpha = Q.col(k - 1).dot(w);
+    w -= alpha * Q.col(k - 1);
+    if (k > 1) w -= Beta.back() * Q.col(k - 2);
+    for (int pass = 0; pass < 2; ++pass) {
+      const Eigen::VectorXd h = Q.leftCols(k).transpose() * w;
+      w -= Q.leftCols(k) * h;
+    }
+    Alpha.push_back(alpha);
+    Scale = std::max(Scale, std::fabs(alpha));
+    const double beta = w.norm();
+    if (!Finite(beta) || beta <= 1e-12 * Scale || k == Limit) {
+      Exhausted = (Finite(beta) && beta <= 1e-12 * Scale) || k == S.rows();
+      return false;
+    }
+    Beta.push_back(beta);
+    if (k == Q.cols()) Q.conservativeResize(Eigen::NoChange, std::min(2 * k, Limit));
+    Q.col(k) = w / beta;
+    return true;
+  }
+  // The vectors of the space whose T has been formed.
+  Eigen::Index Size() const { return static_cast<Eigen::Index>(Alpha.size()) + (Stopped() ? 0 : 1); }
+  Eigen::Index Formed() const { return static_cast<Eigen::Index>(Alpha.size()); }
+  bool Stopped() const { return Alpha.size() > Beta.size(); }
+  // Whether the space holds an invariant subspace of S, where T gives f(S) start exactly.
+  bool Exact() const { return Exhausted; }
+  // T's eigenvalues, and its eigenvectors unless only values are asked for;
+  // false when they cannot be computed.
+  bool Solve(Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& solver, bool vectors = true) const {
+    const Eigen::Index k = Formed();
+    const Eigen::VectorXd diagonal = Eigen::Map<const Eigen::VectorXd>(Alpha.data(), k);
+    const Eigen::VectorXd off = Eigen::Map<const Eigen::VectorXd>(Beta.data(), k - 1);
+    solver.computeFromTridiagonal(diagonal, off, vectors ? Eigen::ComputeEigenvectors : Eigen::EigenvaluesOnly);
+    return solver.info() == Eigen::Success && solver.eigenvalues().allFinite();
+  }
+  // |beta_k u_k| for the eigenvector u of T's smallest eigenvalue theta: the
+  // residual of that Ritz pair. T - theta = L D L^T has positive pivots but
+  // the last (theta lies below the eigenvalues of every leading block), and
+  // L^T x = e_k solves it with D e_k nearly 0, so u = x / |x| in O(k).
+  double SmallestResidual(double theta) const {
+    const Eigen::Index k = Formed();
+    std::vector<double> multiplier(static_cast<std::size_t>(k > 1 ? k - 1 : 0));
+    double pivot = Alpha[0] - theta;
+    for (Eigen::Index i = 0; i + 1 < k; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      multiplier[at] = Beta[at] / pivot;
+      pivot = Alpha[at + 1] - theta - Beta[at] * multiplier[at];
+    }
+    double x = 1, squares = 1;
+    for (Eigen::Index i = k - 2; i >= 0; --i) {
+      x = -multiplier[static_cast<std::size_t>(i)] * x;
+      squares += x * x;
+    }
+    return LastBeta() / std::sqrt(squares);
+  }
+  // The off-diagonal element after the last formed row (0 once stopped).
+  double LastBeta() const { return Stopped() ? 0 : Beta.back(); }
+  const Eigen::MatrixXd& Vectors() const { return Q; }
+
+ private:
+  const SparseMatrix& S;
+  Eigen::MatrixXd Q;
+  Eigen::Index Limit;
+  std::vector<double> Alpha, Beta;
+  double Scale = 0;
+  bool Exhausted = false;
+};
+
+// T is formed every this many steps to check for convergence.
+constexpr Eigen::Index LanczosCheck = 8;
+// At most this many vectors are kept (n of them for a smaller basis): a
+// column that needs more, which only an S near the singular limit asks for,
+// is refused rather than left half converged.
+constexpr Eigen::Index LanczosLimit = 2000;
+
+// The smallest eigenvalue of S, estimated by Lanczos from a fixed start
+// vector: the smallest Ritz value once its residual is below 1e-3 of it (its
+// error is then about the square of that, over the gap to the next), once it
+// is below SmallestOverlapEigenvalue (no eigenvalue of T lies below S's), or
+// when the space is exhausted. NaN when T cannot be solved.
+double EstimateSmallestEigenvalue(const SparseMatrix& s) {
+  const Eigen::Index n = s.rows();
+  // A fixed sequence of the standard's generator, turned into numbers by hand
+  // (the distributions differ between libraries).
+  std::mt19937_64 random(20261212);
+  Eigen::VectorXd start(n);
+  for (Eigen::Index i = 0; i < n; ++i) start(i) = static_cast<double>(random() >> 11) * 0x1p-53 - 0.5;
+  Lanczos lanczos(s, start, std::min(n, LanczosLimit));
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver;
+  for (;;) {
+    const bool more = lanczos.Step();
+    if (more && lanczos.Formed() % LanczosCheck != 0) continue;
+    if (!lanczos.Solve(solver, false)) return std::numeric_limits<double>::quiet_NaN();
+    const double smallest = solver.eigenvalues()(0);
+    const double residual = lanczos.SmallestResidual(smallest);
+    if (!more || smallest < SmallestOverlapEigenvalue || residual <= 1e-3 * smallest) return smallest;
+  }
+}
+
+// S^(-1/2) c by Lanczos from c: |c| Q T^(-1/2) e1, formed every LanczosCheck
+// steps until it changes by less than 1e-13 of its length. Empty when T has
+// an eigenvalue that is not positive or the limit is reached first.
+std::vector<double> KrylovInverseSquareRoot(const SparseMatrix& s, const Eigen::VectorXd& c) {
+  const Eigen::Index n = s.rows();
+  const double length = c.norm();
+  if (!Finite(length)) return {};
+  if (length == 0) return std::vector<double>(static_cast<std::size_t>(n), 0.0);
+  Lanczos lanczos(s, c, std::min(n, LanczosLimit));
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver;
+  Eigen::VectorXd previous;
+  for (;;) {
+    const bool more = lanczos.Step();
+    if (more && lanczos.Formed() % LanczosCheck != 0) continue;
+    if (!lanczos.Solve(solver) || solver.eigenvalues()(0) <= 0) return {};
+    const Eigen::Index k = lanczos.Formed();
+    const Eigen::VectorXd& values = solver.eigenvalues();
+    const Eigen::MatrixXd& vectors = solver.eigenvectors();
+    // T^(-1/2) e1 = U diag(theta^(-1/2)) U^T e1.
+    const Eigen::VectorXd weights = (values.array().rsqrt() * vectors.row(0).transpose().array()).matrix();
+    const Eigen::VectorXd small = vectors * weights;
+    Eigen::VectorXd result = length * (lanczos.Vectors().leftCols(k) * small);
+    if (!result.allFinite()) return {};
+    const bool converged = previous.size() == n && (result - previous).norm() <= 1e-13 * result.norm();
+    if (converged || lanczos.Exact()) return std::vector<double>(result.data(), result.data() + n);
+    if (!more) return {};
+    previous = std::move(result);
+  }
+}
+
 }  // namespace
 
 bool CheckBasis(const MopacRun& run, std::string* why) {
@@ -105,67 +419,51 @@ bool CheckBasis(const MopacRun& run, std::string* why) {
 
 bool ComputeOverlap(const MopacRun& run, Eigen::MatrixXd& s, std::string* why) {
   s.resize(0, 0);
-  if (!CheckBasis(run, why)) return false;
-  const std::size_t count = run.Orbitals.size();
-  s = Eigen::MatrixXd::Identity(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(count));
-  const double bohr = run.AngstromPerBohr;
-  std::vector<OrbitalBound> bounds(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const AtomicOrbital& a = run.Orbitals[i];
-    if (a.Weight != 0) bounds[i][0].Set(a.N, AngularMomentum(a.Kind), a.Weight, a.Zeta);
-    if (a.Weight2 != 0) bounds[i][1].Set(a.N, AngularMomentum(a.Kind), a.Weight2, a.Zeta2);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const AtomicOrbital& a = run.Orbitals[i];
-    const RunAtom& atomA = run.Atoms[a.Atom];
-    for (std::size_t j = 0; j < i; ++j) {
-      const AtomicOrbital& b = run.Orbitals[j];
-      // MOPAC takes the functions of one atom as orthonormal.
-      if (a.Atom == b.Atom) {
-        s(i, j) = s(j, i) = 0;
-        continue;
-      }
-      const RunAtom& atomB = run.Atoms[b.Atom];
-      const double dx = (atomA.X - atomB.X) / bohr, dy = (atomA.Y - atomB.Y) / bohr, dz = (atomA.Z - atomB.Z) / bohr;
-      if (NegligiblePair(bounds[i], bounds[j], std::sqrt(dx * dx + dy * dy + dz * dz))) {
-        s(i, j) = s(j, i) = 0;
-        continue;
-      }
-      double sum = 0;
-      for (int ta = 0; ta < 2; ++ta) {
-        const double weightA = ta == 0 ? a.Weight : a.Weight2;
-        if (weightA == 0) continue;
-        const SlaterFunction fa{a.N,           ta == 0 ? a.Zeta : a.Zeta2, a.Kind, atomA.X / bohr, atomA.Y / bohr,
-                                atomA.Z / bohr};
-        for (int tb = 0; tb < 2; ++tb) {
-          const double weightB = tb == 0 ? b.Weight : b.Weight2;
-          if (weightB == 0) continue;
-          const SlaterFunction fb{b.N,           tb == 0 ? b.Zeta : b.Zeta2, b.Kind, atomB.X / bohr, atomB.Y / bohr,
-                                  atomB.Z / bohr};
-          sum += weightA * weightB * SlaterOverlap(fa, fb);
-        }
-      }
-      if (!Finite(sum)) {
-        if (why) *why = "the overlap of " + OrbitalName(run, i) + " and " + OrbitalName(run, j) + " is not a number";
-        s.resize(0, 0);
-        return false;
-      }
-      s(i, j) = s(j, i) = sum;
-    }
-  }
+  std::vector<Eigen::Triplet<double>> lower;
+  if (!LowerOverlaps(run, lower, why)) return false;
+  const auto count = static_cast<Eigen::Index>(run.Orbitals.size());
+  s = Eigen::MatrixXd::Identity(count, count);
+  for (const Eigen::Triplet<double>& entry : lower) s(entry.row(), entry.col()) = s(entry.col(), entry.row()) = entry.value();
+  return true;
+}
+
+bool ComputeOverlap(const MopacRun& run, Eigen::SparseMatrix<double>& s, std::string* why) {
+  s.resize(0, 0);
+  std::vector<Eigen::Triplet<double>> entries;
+  if (!LowerOverlaps(run, entries, why)) return false;
+  const auto count = static_cast<Eigen::Index>(run.Orbitals.size());
+  const std::size_t lower = entries.size();
+  entries.reserve(2 * lower + static_cast<std::size_t>(count));
+  for (std::size_t e = 0; e < lower; ++e) entries.emplace_back(entries[e].col(), entries[e].row(), entries[e].value());
+  for (Eigen::Index i = 0; i < count; ++i) entries.emplace_back(i, i, 1.0);
+  s.resize(count, count);
+  s.setFromTriplets(entries.begin(), entries.end());
   return true;
 }
 
 bool ExactBasis::Build(const MopacRun& run, std::string* why) {
   S.resize(0, 0);
   Root.resize(0, 0);
+  Sparse.resize(0, 0);
+  Count = 0;
   Smallest = 0;
   if (run.Orbitals.empty()) {
     if (why) *why = "the run has no atomic orbitals";
     return false;
   }
-  Eigen::MatrixXd s;
-  if (!ComputeOverlap(run, s, why)) return false;
+  Eigen::SparseMatrix<double> sparse;
+  if (!ComputeOverlap(run, sparse, why)) return false;
+  if (run.Orbitals.size() > DenseBasisLimit) {
+    Sparse = std::move(sparse);
+    if (BuildSparse(why)) {
+      Count = run.Orbitals.size();
+      return true;
+    }
+    Sparse.resize(0, 0);
+    Smallest = 0;
+    return false;
+  }
+  Eigen::MatrixXd s = sparse.toDense();
   const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(s);
   if (solver.info() != Eigen::Success) {
     if (why) *why = "the overlap matrix of the basis could not be diagonalised";
@@ -192,12 +490,47 @@ bool ExactBasis::Build(const MopacRun& run, std::string* why) {
   }
   S = std::move(s);
   Root = std::move(root);
+  Sparse = std::move(sparse);
+  Smallest = smallest;
+  Count = run.Orbitals.size();
+  return true;
+}
+
+// Every pivot d of S = L D L^T is at least S's smallest eigenvalue (it is
+// the corner of a Schur complement), so a pivot below the limit proves S
+// singular or nearly so; pivots above it prove S positive definite but not
+// its smallest eigenvalue, which Lanczos then estimates.
+bool ExactBasis::BuildSparse(std::string* why) {
+  const auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const Eigen::SimplicialLDLT<SparseMatrix> factor(Sparse);
+  const Eigen::VectorXd pivots = factor.info() == Eigen::Success ? factor.vectorD() : Eigen::VectorXd();
+  if (pivots.size() != Sparse.rows() || !pivots.allFinite()) {
+    return refuse("the overlap matrix of the basis could not be factorised: it is singular or not a number");
+  }
+  const double pivot = pivots.minCoeff();
+  if (pivot <= 0) {
+    return refuse("the overlap matrix of the basis is not positive definite (a pivot of its factorisation is " +
+                  std::to_string(pivot) + "): it is singular, atoms may coincide");
+  }
+  if (pivot < SmallestOverlapEigenvalue) {
+    return refuse("the overlap matrix of the basis is singular or nearly so (a pivot of its factorisation, " +
+                  std::to_string(pivot) + ", bounds its smallest eigenvalue): atoms may coincide");
+  }
+  const double smallest = EstimateSmallestEigenvalue(Sparse);
+  if (!Finite(smallest)) return refuse("the overlap matrix of the basis has an eigenvalue that is not a number");
+  if (smallest < SmallestOverlapEigenvalue) {
+    return refuse("the overlap matrix of the basis is singular or nearly so (smallest eigenvalue about " +
+                  std::to_string(smallest) + "): atoms may coincide");
+  }
   Smallest = smallest;
   return true;
 }
 
 std::vector<double> ExactBasis::RealCoefficients(const OrbitalSet& set, std::size_t column) const {
-  const auto count = static_cast<std::size_t>(Root.rows());
+  const std::size_t count = Count;
   if (count == 0 || set.AtomicOrbitals != count || column >= set.Columns() ||
       set.Coefficients.size() < (column + 1) * count) {
     return {};
@@ -208,6 +541,7 @@ std::vector<double> ExactBasis::RealCoefficients(const OrbitalSet& set, std::siz
     if (!Finite(v)) return {};
     c(static_cast<Eigen::Index>(i)) = v;
   }
+  if (!Dense()) return KrylovInverseSquareRoot(Sparse, c);
   const Eigen::VectorXd real = Root * c;
   return std::vector<double>(real.data(), real.data() + real.size());
 }

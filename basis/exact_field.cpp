@@ -177,6 +177,90 @@ ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients
     atom.SkipSquared = reachSquared * (1 + 1e-9) + 1e-300;
     if (atom.EndShell > atom.FirstShell) Atoms.push_back(atom);
   }
+  MakeAtomGrid();
+}
+
+// Cubes as wide as the largest reach plus 8 bohr. A group at most 7 bohr wide
+// whose lowest corner lies in a cube reaches only atoms of the cubes round
+// it, with a bohr to spare for the roundings of the cube indices; wider
+// groups (and fields with too many cubes for their atoms) take every atom.
+void ExactField::MakeAtomGrid() {
+  Every.resize(Atoms.size());
+  for (std::size_t a = 0; a < Atoms.size(); ++a) Every[a] = a;
+  GridCell = 0;
+  if (Atoms.empty()) return;
+  const auto coordinate = [](const Atom& atom, int axis) { return axis == 0 ? atom.X : axis == 1 ? atom.Y : atom.Z; };
+  double reachSquared = 0, low[3], high[3];
+  for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = coordinate(Atoms[0], axis);
+  for (const Atom& atom : Atoms) {
+    reachSquared = std::max(reachSquared, atom.SkipSquared);
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], coordinate(atom, axis));
+      high[axis] = std::max(high[axis], coordinate(atom, axis));
+    }
+  }
+  const double margin = 8, cell = std::sqrt(reachSquared) + margin;
+  double cells = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    GridLow[axis] = low[axis] - cell;
+    const double count = std::floor((high[axis] - low[axis] + 2 * cell) / cell) + 1;
+    if (!std::isfinite(count)) return;
+    GridCount[axis] = static_cast<long long>(std::min(count, 1e9));
+    cells *= count;
+  }
+  if (!(cells <= 8.0 * static_cast<double>(Atoms.size()) + 64)) return;
+  const auto index = [&](double v, int axis) {
+    const double k = std::floor((v - GridLow[axis]) / cell);
+    return static_cast<long long>(std::min(std::max(k, 0.0), static_cast<double>(GridCount[axis] - 1)));
+  };
+  const auto flat = [&](long long x, long long y, long long z) {
+    return static_cast<std::size_t>((z * GridCount[1] + y) * GridCount[0] + x);
+  };
+  const std::size_t total = static_cast<std::size_t>(cells);
+  std::vector<std::vector<std::size_t>> members(total);
+  for (std::size_t a = 0; a < Atoms.size(); ++a) {
+    members[flat(index(Atoms[a].X, 0), index(Atoms[a].Y, 1), index(Atoms[a].Z, 2))].push_back(a);
+  }
+  NearStart.assign(total + 1, 0);
+  Near.clear();
+  for (long long z = 0; z < GridCount[2]; ++z) {
+    for (long long y = 0; y < GridCount[1]; ++y) {
+      for (long long x = 0; x < GridCount[0]; ++x) {
+        const std::size_t from = Near.size();
+        for (long long k = std::max(z - 1, 0LL); k <= std::min(z + 1, GridCount[2] - 1); ++k) {
+          for (long long j = std::max(y - 1, 0LL); j <= std::min(y + 1, GridCount[1] - 1); ++j) {
+            for (long long i = std::max(x - 1, 0LL); i <= std::min(x + 1, GridCount[0] - 1); ++i) {
+              const std::vector<std::size_t>& in = members[flat(i, j, k)];
+              Near.insert(Near.end(), in.begin(), in.end());
+            }
+          }
+        }
+        std::sort(Near.begin() + static_cast<std::ptrdiff_t>(from), Near.end());
+        NearStart[flat(x, y, z) + 1] = Near.size();
+      }
+    }
+  }
+  GridCell = cell;
+  GridWidest = margin - 1;
+}
+
+void ExactField::NearbyAtoms(const Group& group, const std::size_t*& begin, const std::size_t*& end) const {
+  begin = Every.data(), end = Every.data() + Every.size();
+  if (GridCell == 0) return;
+  long long at[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!(group.High[axis] - group.Low[axis] <= GridWidest)) return;
+    const double k = std::floor((group.Low[axis] - GridLow[axis]) / GridCell);
+    // Outside the grid the group is more than a cube from every atom.
+    if (!(k >= 0 && k < static_cast<double>(GridCount[axis]))) {
+      if (!std::isfinite(k)) return;
+      begin = end;
+      return;
+    }
+    at[axis] = static_cast<long long>(k);
+  }
+  const std::size_t cell = static_cast<std::size_t>((at[2] * GridCount[1] + at[1]) * GridCount[0] + at[0]);
+  begin = Near.data() + NearStart[cell], end = Near.data() + NearStart[cell + 1];
 }
 
 // The shell of the atom whose shells start at firstShell that takes the
@@ -295,10 +379,13 @@ void ExactField::EvaluateGroupAvx2(const Group& group, double* out) const { SumG
 
 // Atoms in ascending order, their shells in the run's order; a shell adds to
 // a lane only where r^2 is below its cutoff, so skipping an atom that no lane
-// reaches changes no bit.
+// reaches (whether by the grid or by its gap) changes no bit.
 EXACT_INLINE void ExactField::SumGroup(const Group& group, double* out) const {
   Doubles sum = Doubles{};
-  for (const Atom& atom : Atoms) {
+  const std::size_t *begin, *end;
+  NearbyAtoms(group, begin, end);
+  for (const std::size_t* at = begin; at != end; ++at) {
+    const Atom& atom = Atoms[*at];
     if (group.GapSquared(atom.X, atom.Y, atom.Z) > atom.SkipSquared) continue;
     const Doubles dx = group.X - atom.X, dy = group.Y - atom.Y, dz = group.Z - atom.Z;
     const Doubles r2 = dx * dx + dy * dy + dz * dz;
@@ -334,7 +421,10 @@ EXACT_INLINE void ExactField::SumGroup(const Group& group, double* out) const {
 // from the group.
 double ExactField::GroupBound(const Group& group) const {
   double bound = 0;
-  for (const Atom& atom : Atoms) {
+  const std::size_t *begin, *end;
+  NearbyAtoms(group, begin, end);
+  for (const std::size_t* at = begin; at != end; ++at) {
+    const Atom& atom = Atoms[*at];
     const double gapSquared = group.GapSquared(atom.X, atom.Y, atom.Z);
     if (gapSquared > atom.SkipSquared) continue;
     const double distance = std::sqrt(gapSquared) * (1 - 1e-12);

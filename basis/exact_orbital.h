@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Eigen/Dense>
+#include <Eigen/Sparse>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ constexpr double MaxSlaterExponent = 100;
 // Below this smallest eigenvalue S is taken as singular: some functions
 // (coincident atoms, for one) are then nearly copies of others.
 constexpr double SmallestOverlapEigenvalue = 1e-6;
+// Bases with more atomic orbitals than this keep S sparse and apply S^(-1/2)
+// to the one column drawn by a Krylov method, never forming S^(-1/2): the
+// dense eigendecomposition grows with the cube of the basis. Smaller bases
+// keep the dense path, whose bits the scenes of small molecules carry.
+constexpr std::size_t DenseBasisLimit = 400;
 // Each shell of the field is left out where its value times the largest
 // magnitude of its coefficients is below this, in bohr^-3/2.
 constexpr double ExactCutoffValue = 1e-6;
@@ -30,25 +36,47 @@ bool CheckBasis(const MopacRun& run, std::string* why);
 
 // S of the run's atomic orbitals, computed from the basis (never from the
 // file's printed matrix). Functions on one atom are orthonormal, as MOPAC
-// takes them. False, with the reason, for a basis CheckBasis refuses.
+// takes them. Only pairs of atoms near enough for a bound to allow an overlap
+// of 1e-14 are computed, found through a grid of cells, so the work grows
+// with the number of atoms for an extended molecule. False, with the reason,
+// for a basis CheckBasis refuses or an overlap that is not a number.
 bool ComputeOverlap(const MopacRun& run, Eigen::MatrixXd& s, std::string* why);
+// The same S, entry for entry, holding the diagonal and the computed pairs.
+bool ComputeOverlap(const MopacRun& run, Eigen::SparseMatrix<double>& s, std::string* why);
 
 class ExactBasis {
  public:
-  // Builds S and S^(-1/2). False, with the reason, for a basis that cannot be
-  // drawn or whose S is not positive definite or nearly singular.
+  // Builds S and, up to DenseBasisLimit atomic orbitals, S^(-1/2). False,
+  // with the reason, for a basis that cannot be drawn or whose S is not
+  // positive definite or nearly singular (smallest eigenvalue below
+  // SmallestOverlapEigenvalue). Above the limit S is factorised (LDL^T of the
+  // sparse matrix, where a pivot below SmallestOverlapEigenvalue proves the
+  // smallest eigenvalue below it too) and its smallest eigenvalue estimated.
   bool Build(const MopacRun& run, std::string* why);
   // c_real = S^(-1/2) c for one column of a set; empty when the set does not
-  // belong to this basis, the column does not exist or a coefficient is not finite.
+  // belong to this basis, the column does not exist or a coefficient is not
+  // finite. Above DenseBasisLimit by Lanczos on S from c, to about 1e-13
+  // relative; empty in the unlikely case that it does not converge.
   std::vector<double> RealCoefficients(const OrbitalSet& set, std::size_t column) const;
 
+  // Whether the basis took the dense path (at most DenseBasisLimit functions).
+  bool Dense() const { return Count > 0 && Count <= DenseBasisLimit; }
+  // S dense, and S^(-1/2); both empty above DenseBasisLimit, where
+  // SparseOverlap holds S and S^(-1/2) is never formed.
   const Eigen::MatrixXd& Overlap() const { return S; }
   const Eigen::MatrixXd& InverseSquareRoot() const { return Root; }
-  // The smallest eigenvalue of S.
+  // S as ComputeOverlap gives it sparse, at any size of basis.
+  const Eigen::SparseMatrix<double>& SparseOverlap() const { return Sparse; }
+  // The smallest eigenvalue of S. Above DenseBasisLimit an estimate: the
+  // smallest Ritz value of a Lanczos run on S from a fixed start vector,
+  // which in exact arithmetic is never below the true value.
   double SmallestEigenvalue() const { return Smallest; }
 
  private:
+  bool BuildSparse(std::string* why);
   Eigen::MatrixXd S, Root;
+  Eigen::SparseMatrix<double> Sparse;
+  std::size_t Count = 0;
   double Smallest = 0;
 };
 
@@ -101,8 +129,18 @@ class ExactField {
   void EvaluateGroupAvx512(const Group& group, double* out) const;
   void SumGroup(const Group& group, double* out) const;
   double GroupBound(const Group& group) const;
+  void MakeAtomGrid();
+  // The atoms that may reach the group, ascending: those of the grid's block
+  // round the group's cell, or every atom when the group is too wide for it.
+  void NearbyAtoms(const Group& group, const std::size_t*& begin, const std::size_t*& end) const;
 
   std::vector<Atom> Atoms;
+  // A grid of cubes over the atoms (bohr): for each cube, the atoms of the
+  // 3 x 3 x 3 cubes round it, ascending, so that a group of points looks at
+  // the atoms near it only and sums them in the same order as all of them.
+  std::vector<std::size_t> Every, Near, NearStart;
+  double GridLow[3] = {0, 0, 0}, GridCell = 0, GridWidest = 0;
+  long long GridCount[3] = {0, 0, 0};
   std::vector<Shell> Shells;
   std::vector<double> AtomAngstrom;  // x, y, z of every atom
   double BohrPerGrid;

@@ -236,7 +236,7 @@ if part alkanes && command -v mopac >/dev/null; then
   echo
   echo "dezoduvo-cli --homo -s 8 on zigzag alkanes, MOPAC's basis (PM7 1SCF AUX(MOS=99999)), all threads:"
   echo
-  echo "(Scale 1: the same run with a nearly empty walk, so mostly reading, S and S^(-1/2).)"
+  echo "(Scale 1: the same run with a nearly empty walk, so mostly reading, S and S^(-1/2) c.)"
   echo
   echo "| alkane | atoms | atomic orbitals | CLI s | ms per atom | Scale 1 s | Scale 8 minus Scale 1, ms per atom | triangles | peak MiB |"
   echo "|---|---|---|---|---|---|---|---|---|"
