@@ -12,7 +12,8 @@ const char* const UsageText =
     "  -o, --output FILE       scene file to write (default out.pov; - for standard output)\n"
     "  -p, --parameters FILE   element parameter file (default pm3r.txt in the working\n"
     "                          directory, else the copy installed with the program)\n"
-    "  -m, --mo N              orbital number, counted from 1 (default 1)\n"
+    "  -m, --mo N              orbital number, counted from 1 (default 1); also a range\n"
+    "                          13-16 or a list 13,15 (see below)\n"
     "      --homo              draw the highest occupied orbital\n"
     "      --lumo              draw the lowest unoccupied orbital\n"
     "                          (one of -m, --homo and --lumo)\n"
@@ -26,6 +27,19 @@ const char* const UsageText =
     "                          (default 800x600, antialiased)\n"
     "      --force             write the scene even when it is estimated at more than\n"
     "                          2 GB or more than the free space of its folder\n"
+    "      --basis KIND        classic (the parameter file's s and p functions), exact\n"
+    "                          (MOPAC's own Slater basis of the output's method, d\n"
+    "                          functions included) or auto (default: exact for AUX files\n"
+    "                          and for outputs the classic basis cannot draw)\n"
+    "      --method NAME       draw a text output with the basis of method NAME (PM7, PM6,\n"
+    "                          AM1, ...) instead of the one it names\n"
+    "      --spin alpha|beta   the set of orbitals of a UHF run (default alpha)\n"
+    "      --job N             the Nth job of an output that holds several (default: the\n"
+    "                          first with eigenvectors)\n"
+    "      --cube FILE         also write the orbital as a Gaussian cube file; without -o\n"
+    "                          only the cube file is written\n"
+    "      --list              print the orbitals of INPUT (number, spin, energy,\n"
+    "                          occupancy, symmetry, HOMO/LUMO) and write nothing\n"
     "  -q, --quiet             no progress bar\n"
     "  -h, --help              show this help\n"
     "      --version           show the version\n"
@@ -119,13 +133,17 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
       return true;
     } else if (option == "-o" || option == "--output") {
       if (!value(line.Output)) return false;
+      line.OutputGiven = true;
       if (line.Output.empty()) return bad(line.Output, "a file name");
     } else if (option == "-p" || option == "--parameters") {
       if (!value(line.Parameters)) return false;
       if (line.Parameters.empty()) return bad(line.Parameters, "a file name");
     } else if (option == "-m" || option == "--mo") {
       if (!value(text)) return false;
-      if (!ParseInt(text, 1, 32767, line.Values.MoNumber)) return bad(text, "an orbital number from 1 to 32767");
+      if (!ParseOrbitalList(text, line.Orbitals)) {
+        return bad(text, "an orbital number from 1 to 32767, a range such as 13-16 or a list such as 13,15");
+      }
+      line.Values.MoNumber = line.Orbitals.front();
       if (!chooseOrbital(option, CommandLine::Pick::Number)) return false;
     } else if (option == "--homo" || option == "--lumo") {
       if (!chooseOrbital(option, option == "--homo" ? CommandLine::Pick::Homo : CommandLine::Pick::Lumo)) return false;
@@ -158,12 +176,47 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
       line.Quiet = true;
     } else if (option == "--force") {
       line.Force = true;
+    } else if (option == "--basis") {
+      if (!value(text)) return false;
+      if (text == "classic") {
+        line.Choices.Basis = BasisChoice::Classic;
+      } else if (text == "exact") {
+        line.Choices.Basis = BasisChoice::Exact;
+      } else if (text == "auto") {
+        line.Choices.Basis = BasisChoice::Auto;
+      } else {
+        return bad(text, "classic, exact or auto");
+      }
+    } else if (option == "--spin") {
+      if (!value(text)) return false;
+      if (text == "alpha") {
+        line.Choices.Spin = SpinChoice::Alpha;
+      } else if (text == "beta") {
+        line.Choices.Spin = SpinChoice::Beta;
+      } else {
+        return bad(text, "alpha or beta");
+      }
+    } else if (option == "--method") {
+      if (!value(line.Choices.Method)) return false;
+      if (line.Choices.Method.empty()) return bad(line.Choices.Method, "a method such as PM7");
+    } else if (option == "--job") {
+      if (!value(text)) return false;
+      if (!ParseInt(text, 1, 100000, line.Choices.Job)) return bad(text, "a job number from 1");
+    } else if (option == "--cube") {
+      if (!value(line.Cube)) return false;
+      if (line.Cube.empty() || line.Cube == "-") return bad(line.Cube, "a file name");
+    } else if (option == "--list") {
+      line.List = true;
+    } else if (const LookParse look = ParseLookOption(option, value, line.Look, error); look != LookParse::NotLook) {
+      if (look == LookParse::Failed) return false;
+      if (option == "--frontier" && !chooseOrbital(option, CommandLine::Pick::Frontier)) return false;
     } else {
       error = "unknown option " + option;
       return false;
     }
     if (hasAttached && (option == "--no-structure" || option == "--homo" || option == "--lumo" ||
-                        option == "--quiet" || option == "--force")) {
+                        option == "--quiet" || option == "--force" || option == "--list" ||
+                        LookFlag(option))) {
       error = "option " + option + " takes no value";
       return false;
     }
@@ -174,6 +227,35 @@ bool ParseArguments(const std::vector<std::string>& arguments, CommandLine& line
   }
   if (line.Render && line.Output == "-") {
     error = "--render needs a scene file, not standard output";
+    return false;
+  }
+  const bool several = line.Orbital == CommandLine::Pick::Frontier ||
+                       (line.Orbital == CommandLine::Pick::Number && line.Orbitals.size() > 1);
+  if (several && line.Output == "-") {
+    error = "several orbitals need a scene file name, not standard output";
+    return false;
+  }
+  if (!line.Look.Montage.empty() && !line.Render) {
+    error = "--montage needs --render";
+    return false;
+  }
+  if (!line.Look.Gltf.empty() && several) {
+    error = "--gltf takes one orbital";
+    return false;
+  }
+  if (!line.Cube.empty() && several) {
+    error = "--cube takes one orbital";
+    return false;
+  }
+  if (line.Choices.Basis == BasisChoice::Classic &&
+      (!line.Choices.Method.empty() || line.Choices.Spin == SpinChoice::Beta || line.Choices.Job > 0)) {
+    error = std::string("--basis classic draws the parameter file's basis of the first job's orbitals; ") +
+            (!line.Choices.Method.empty() ? "--method" : line.Choices.Spin == SpinChoice::Beta ? "--spin beta" : "--job") +
+            " needs --basis exact or auto";
+    return false;
+  }
+  if (line.Render && !line.Cube.empty() && !line.OutputGiven) {
+    error = "--render needs a scene: give -o with --cube";
     return false;
   }
   return true;

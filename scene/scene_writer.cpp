@@ -2,6 +2,7 @@
 #include "scene/scene_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "molecule/molecule.h"
@@ -108,6 +109,30 @@ void WriteTriangleText(MeshWriter& mesh, const char* text, std::size_t length, l
   if (mesh.Triangles == 0) mesh.Out.write(MeshOpening, sizeof MeshOpening - 1);
   mesh.Out.write(text, static_cast<std::streamsize>(length));
   mesh.Triangles += triangles;
+  if (mesh.Sink) ReadTriangleText(text, length, *mesh.Sink);
+}
+
+void ReadTriangleText(const char* text, std::size_t length, TriangleSink& sink) {
+  const char* const end = text + length;
+  const char* at = text;
+  static const char Start[] = "smooth_triangle{ <";
+  while (true) {
+    at = std::search(at, end, Start, Start + sizeof Start - 1);
+    if (at == end) return;
+    at += sizeof Start - 1;
+    TriangleRecord record;
+    for (int k = 0; k < 18; ++k) {
+      float& value = (k / 3) % 2 == 0 ? record.Vertex[k / 6][k % 3] : record.Normal[k / 6][k % 3];
+      // The writer's own text: "x,y,z>,<x,y,z>..." with no blanks.
+      const auto result = std::from_chars(at, end, value);
+      at = result.ptr;
+      while (at != end && (*at == ',' || *at == '>' || *at == '<')) ++at;
+    }
+    static const char Positive[] = "\ntexture { positive";
+    record.Positive = static_cast<std::size_t>(end - at) >= sizeof Positive - 1 &&
+                      std::equal(Positive, Positive + sizeof Positive - 1, at);
+    sink.Add(record);
+  }
 }
 
 void WriteTriangle(MeshWriter& mesh, const TriangleRecord& record) {
@@ -157,7 +182,7 @@ void WriteTrailer(std::ostream& out, int scale, bool showStructure) {
          "look_at <0,0,10> }\n"
          "light_source { <0,0,0> color rgb<0.5,0.5,0.5> }\n"
          "light_source { <20,10,-10> color rgb 1 }\n"
-         "object { mo translate <0,0,"
+         "object { mo scale <1,1,-1> translate <0,0,"
       << placement << "> }\n";
-  if (showStructure) out << "object { Mol translate <0,0," << placement << "> }\n";
+  if (showStructure) out << "object { Mol scale <1,1,-1> translate <0,0," << placement << "> }\n";
 }

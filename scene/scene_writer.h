@@ -18,13 +18,27 @@ struct TriangleRecord {
   bool Positive;
 };
 
+// Receives the triangles as the scene file holds them, for the views and
+// files made besides the scene.
+class TriangleSink {
+ public:
+  virtual ~TriangleSink() = default;
+  virtual void Add(const TriangleRecord& record) = 0;
+};
+
 // The mesh of the orbital. Its opening is held back until the first triangle,
 // because POV-Ray refuses a mesh without triangles.
 struct MeshWriter {
   explicit MeshWriter(std::ostream& stream) : Out(stream) {}
   std::ostream& Out;
   long long Triangles = 0;
+  // Also given every triangle written, read back from its text, so that the
+  // walks keep formatting each vertex once and pay nothing when it is null.
+  TriangleSink* Sink = nullptr;
 };
+
+// The triangle records in text written by AppendTriangle, in order.
+void ReadTriangleText(const char* text, std::size_t length, TriangleSink& sink);
 
 // The colour of an element in the ball-and-stick model, as "R,G,B".
 const char* ElementColour(const std::string& symbol);
@@ -61,6 +75,10 @@ void WriteSphere(std::ostream& out, const float position[3], int element);
 void WriteCylinder(std::ostream& out, int firstElement, int secondElement, float length, float turnZ, float turnY,
                    const float position[3]);
 void WriteStructureClosing(std::ostream& out);
+// Distance of two atoms in grid units as the model measures it.
+float BondDistance(const float first[3], const float second[3]);
+// The cylinder record from the first atom to the second (at a distance above 0).
+void WriteBond(std::ostream& out, int firstElement, int secondElement, const float first[3], const float second[3]);
 
 void WriteTrailer(std::ostream& out, int scale, bool showStructure);
 

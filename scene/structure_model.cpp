@@ -13,6 +13,26 @@ double Degrees(double radians) { return radians * 360 / (2 * static_cast<double>
 
 }  // namespace
 
+float BondDistance(const float pa[3], const float pb[3]) {
+  const float dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
+  return static_cast<float>(
+      std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz));
+}
+
+void WriteBond(std::ostream& out, int firstElement, int secondElement, const float pa[3], const float pb[3]) {
+  const float dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
+  const float d = BondDistance(pa, pb);
+  float azimuth;
+  if (dx == 0.0f) {
+    azimuth = dz > 0 ? 90.0f : (dz < 0 ? -90.0f : 0.0f);
+  } else {
+    azimuth = static_cast<float>(Degrees(std::atan(static_cast<double>(dz) / dx)));
+    if (dx < 0) azimuth = static_cast<float>(static_cast<double>(azimuth) + 180);
+  }
+  const float polar = static_cast<float>(Degrees(std::acos(static_cast<double>(dy) / d)));
+  WriteCylinder(out, firstElement, secondElement, d, -polar, -azimuth, pa);
+}
+
 StructureView ViewOf(const Molecule& molecule) {
   StructureView view;
   // Every slot of the table, filled or not, as the header has always looked them up.
@@ -37,20 +57,10 @@ void WriteStructure(std::ostream& out, const StructureView& view, int scale, flo
     const float* pa = view.Atoms[a].Position;
     for (std::size_t b = a + 1; b < count; ++b) {
       const float* pb = view.Atoms[b].Position;
-      const float dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
-      const float d = static_cast<float>(
-          std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz));
+      const float d = BondDistance(pa, pb);
       // Equal to the bond length is not a bond; two atoms at one point have no direction to draw.
       if (!(static_cast<double>(d) / scale < bondLength) || d == 0.0f) continue;
-      float azimuth;
-      if (dx == 0.0f) {
-        azimuth = dz > 0 ? 90.0f : (dz < 0 ? -90.0f : 0.0f);
-      } else {
-        azimuth = static_cast<float>(Degrees(std::atan(static_cast<double>(dz) / dx)));
-        if (dx < 0) azimuth = static_cast<float>(static_cast<double>(azimuth) + 180);
-      }
-      const float polar = static_cast<float>(Degrees(std::acos(static_cast<double>(dy) / d)));
-      WriteCylinder(out, view.Atoms[a].Element, view.Atoms[b].Element, d, -polar, -azimuth, pa);
+      WriteBond(out, view.Atoms[a].Element, view.Atoms[b].Element, pa, pb);
     }
   }
   WriteStructureClosing(out);

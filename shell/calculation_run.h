@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "scene/scene_look.h"
+#include "scene/structure_view.h"
+#include "surface/cube_file.h"
+#include "surface/field_sampler.h"
+#include "surface/surface.h"
 #include "shell/settings.h"
 
 // What the run needs of its window.
@@ -19,6 +24,9 @@ class CalculationWindow {
   // Asked, with the estimate, when the scene would not fit the room for it
   // (see SceneFits); true writes it anyway.
   virtual bool AcceptLargeScene(const std::string& /*estimate*/) { return false; }
+  // Asked after every slab of the grid walk; true ends the run with nothing
+  // written and the output path as it was.
+  virtual bool CancelRequested() const { return false; }
 };
 
 struct RunPaths {
@@ -29,7 +37,18 @@ struct RunPaths {
   bool OutputToStandardOutput = false;
 };
 
-enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError };
+// What a run makes beyond the classic scene.
+struct RunExtras {
+  SceneLook Look;
+  // Also write the surface and the structure as binary glTF here; empty: not.
+  std::string Gltf;
+  // Also write the sampled orbital as a Gaussian cube file here; empty: not.
+  std::string Cube;
+  // False: only the glTF and cube files, no scene.
+  bool Scene = true;
+};
+
+enum class RunOutcome { Success, NoInput, InputError, GridTooLarge, OutputError, Cancelled };
 
 struct RunResult {
   RunOutcome Outcome = RunOutcome::Success;
@@ -43,3 +62,25 @@ struct RunResult {
 // threads computes the grid walk (0: one per hardware thread); the file is
 // the same for every count.
 RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings, int threads = 0);
+// The same run with another look or further outputs; default extras write
+// the classic scene.
+RunResult RunCalculation(CalculationWindow& window, const RunPaths& paths, const Settings& settings,
+                         const RunExtras& extras, int threads = 0);
+
+// What the files of one orbital are made from, whichever basis gives the
+// field: the sampler in grid units, the atoms as drawn, the box walked, and
+// for the cube file the atoms in angstrom and the orbital's description.
+struct SceneSource {
+  const FieldSampler* Sampler = nullptr;
+  StructureView View;
+  GridBox Box;
+  std::vector<CubeAtom> CubeAtoms;
+  std::string CubeTitle;
+  double AngstromPerBohr = 0.529177210903;
+};
+
+// Writes the scene, glTF and cube files of a source whose input has been
+// read; the caller has disabled Calculate. Every file appears whole or not
+// at all; a refused, failed or cancelled run leaves every path as it was.
+RunResult WriteSceneFiles(CalculationWindow& window, const RunPaths& paths, const Settings& settings,
+                          const RunExtras& extras, const SceneSource& source, int threads);

@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "molecule/tokens.h"
 
@@ -47,4 +50,14 @@ HomoLumoOutcome SelectHomoLumo(const std::string& inputPath, bool lumo, int& moN
   // A LUMO past the last orbital is left for the reader to refuse.
   moNumber = lumo && levels < INT_MAX ? levels + 1 : levels;
   return HomoLumoOutcome::Found;
+}
+
+std::string HomoLumoFailure(const std::string& inputPath) {
+  errno = 0;
+  std::ifstream in(inputPath);
+  if (!in) return "cannot open " + inputPath + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+  // A folder opens like a file and reads as nothing.
+  std::error_code error;
+  if (std::filesystem::is_directory(inputPath, error)) return inputPath + " is a folder";
+  return inputPath + " states no number of filled levels (\"LEVELS = N\")";
 }

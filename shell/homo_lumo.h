@@ -13,3 +13,6 @@ enum class HomoLumoOutcome { NoInputFile, NotFound, Found };
 
 // On Found, moNumber is the HOMO, or the LUMO when lumo is set.
 HomoLumoOutcome SelectHomoLumo(const std::string& inputPath, bool lumo, int& moNumber);
+
+// Why SelectHomoLumo found nothing in inputPath, in words that name the file.
+std::string HomoLumoFailure(const std::string& inputPath);

@@ -1,6 +1,7 @@
 // The design of the main window: its controls, where they stand, what they
 // say, and the three file dialogs.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,8 @@ void TForm1::SetUpWindow() {
   colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
   move(35, 108);
-  setFixedSize(252, 235);
+  // The designed form on the left, the picture beside it, the status below.
+  setFixedSize(584, 320);
 }
 
 void TForm1::CreateControls() {
@@ -134,9 +136,46 @@ void TForm1::CreateControls() {
   }
 }
 
+// Sizes offered for a saved picture; the preview renders at its own size.
+const char* const PictureSizes[] = {"640x480", "800x600", "1024x768", "1600x1200", "1920x1080", "3200x2400"};
+
+void TForm1::CreatePictureControls() {
+  CancelButton = MakeButton<QPushButton>(this, "CancelButton", "Cancel", "Stop the calculation (Esc)",
+                                         CalcButton->geometry());
+  CancelButton->hide();
+  PictureLabel = MakeLabel(this, "PictureLabel", "Picture:", 8, 214);
+  PictureSizeBox = new QComboBox(this);
+  PictureSizeBox->setObjectName(QStringLiteral("PictureSizeBox"));
+  PictureSizeBox->setToolTip(QStringLiteral("Size of the saved picture in pixels"));
+  PictureSizeBox->setGeometry(56, 210, 89, 21);
+  for (const char* size : PictureSizes) PictureSizeBox->addItem(QString::fromLatin1(size));
+  PictureSizeBox->setCurrentIndex(1);
+  SavePictureButton = MakeButton<QPushButton>(this, "SavePictureButton", "Save PNG...",
+                                              "Render the scene into a PNG file", {152, 208, 75, 25});
+  SavePictureButton->setEnabled(false);
+
+  PreviewLabel = new QLabel(QStringLiteral("The picture of the scene appears here after Calculate."), this);
+  PreviewLabel->setObjectName(QStringLiteral("PreviewLabel"));
+  PreviewLabel->setGeometry(256, 8, 320, 240);
+  PreviewLabel->setFrameShape(QFrame::Panel);
+  PreviewLabel->setFrameShadow(QFrame::Sunken);
+  PreviewLabel->setAlignment(Qt::AlignCenter);
+  PreviewLabel->setWordWrap(true);
+
+  StatusLabel = new QLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setGeometry(8, 256, 568, 58);
+  StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StatusLabel->setTextFormat(Qt::PlainText);
+
+  setTabOrder(BondEdit, PictureSizeBox);
+  setTabOrder(PictureSizeBox, SavePictureButton);
+}
+
 void TForm1::CreateDialogs() {
   InputDialog.Dialog = MakeDialog(this, "InputDialog", "Open MOPAC file...",
-                                  {QStringLiteral("MOPAC output(*.mno)"), QStringLiteral("All files (*)")},
+                                  {QStringLiteral("MOPAC output (*.out *.OUT *.aux *.mno)"),
+                                   QStringLiteral("MOPAC output(*.mno)"), QStringLiteral("All files (*)")},
                                   QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
   OutputDialog.Dialog = MakeDialog(this, "OutputDialog", "Save output as...", {QStringLiteral("POVRAY (*.pov)")},
                                    QFileDialog::AnyFile, QFileDialog::AcceptSave);
@@ -145,4 +184,7 @@ void TForm1::CreateDialogs() {
                                        {QStringLiteral("Text (*.txt)")}, QFileDialog::ExistingFile,
                                        QFileDialog::AcceptOpen);
   ParametersDialog.FileName = "pm3r.txt";
+  PictureDialog.Dialog = MakeDialog(this, "PictureDialog", "Save picture as...", {QStringLiteral("PNG (*.png)")},
+                                    QFileDialog::AnyFile, QFileDialog::AcceptSave);
+  PictureDialog.Dialog->setDefaultSuffix(QStringLiteral("png"));
 }

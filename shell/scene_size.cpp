@@ -58,8 +58,13 @@ long long SceneSizeEstimate::Bytes(int scale) const {
 }
 
 SceneSizeEstimate EstimateSceneSize(const Molecule& molecule, const GridBox& box, float threshold, int scale) {
+  return EstimateSceneSize(OrbitalSampler(molecule), molecule.AtomCount, box, threshold, scale);
+}
+
+SceneSizeEstimate EstimateSceneSize(const FieldSampler& sampler, std::size_t atoms, const GridBox& box,
+                                    float threshold, int scale) {
   SceneSizeEstimate estimate;
-  estimate.FixedBytes = FileBytes + BytesPerAtom * molecule.AtomCount;
+  estimate.FixedBytes = FileBytes + BytesPerAtom * static_cast<long long>(atoms);
   if (box.HiX <= box.LoX || box.HiY <= box.LoY || box.HiZ <= box.LoZ || scale <= 0) return estimate;
   // The coarse step, in grid units: at least two, so that even at the
   // smallest Scales the estimate samples an eighth of the walk's points.
@@ -74,7 +79,6 @@ SceneSizeEstimate EstimateSceneSize(const Molecule& molecule, const GridBox& box
       y[j * static_cast<std::size_t>(nx) + i] = static_cast<float>(box.LoY + j * step);
     }
   }
-  const OrbitalSampler sampler(molecule);
   std::vector<unsigned char> below(plane), above(plane);
   long long crossed = 0;
   for (int k = 0; k < nz; ++k) {
@@ -107,6 +111,12 @@ bool FileSystemFreeSpace(const std::string& path, long long& bytes) {
 
 bool SceneFits(const Molecule& molecule, const GridBox& box, const Settings& settings, const std::string& output,
                bool toStandardOutput, std::string& why, const FreeSpaceQuery& freeSpace) {
+  return SceneFits(OrbitalSampler(molecule), molecule.AtomCount, box, settings, output, toStandardOutput, why,
+                   freeSpace);
+}
+
+bool SceneFits(const FieldSampler& sampler, std::size_t atoms, const GridBox& box, const Settings& settings,
+               const std::string& output, bool toStandardOutput, std::string& why, const FreeSpaceQuery& freeSpace) {
   long long room = SceneSizeLimit;
   long long free = 0;
   // The old file keeps its space until the new one has replaced it, so the
@@ -114,11 +124,11 @@ bool SceneFits(const Molecule& molecule, const GridBox& box, const Settings& set
   const bool knowsFree = !toStandardOutput && freeSpace && freeSpace(output, free);
   if (knowsFree) room = std::min(room, free);
   const long long cubes = static_cast<long long>(box.HiX - box.LoX) * (box.HiY - box.LoY) * (box.HiZ - box.LoZ);
-  const long long fixed = FileBytes + BytesPerAtom * molecule.AtomCount;
+  const long long fixed = FileBytes + BytesPerAtom * static_cast<long long>(atoms);
   if (cubes <= 0 || (room - fixed) / (MostTrianglesPerCube * static_cast<long long>(MaxTriangleText)) >= cubes) {
     return true;
   }
-  const SceneSizeEstimate estimate = EstimateSceneSize(molecule, box, settings.Threshold, settings.Scale);
+  const SceneSizeEstimate estimate = EstimateSceneSize(sampler, atoms, box, settings.Threshold, settings.Scale);
   const long long bytes = estimate.Bytes(settings.Scale);
   if (bytes <= room) return true;
   why = "It would take about " + Size(static_cast<double>(bytes)) + " (" +

@@ -16,6 +16,7 @@
 
 #include "molecule/molecule.h"
 #include "shell/settings.h"
+#include "surface/field_sampler.h"
 #include "surface/surface.h"
 
 // No scene larger than this is written without being asked for: POV-Ray
@@ -35,6 +36,9 @@ struct SceneSizeEstimate {
 // The molecule must be in grid units of scale and the box must have passed
 // ComputeGridBox.
 SceneSizeEstimate EstimateSceneSize(const Molecule& molecule, const GridBox& box, float threshold, int scale);
+// The same for any field, the box in its grid units.
+SceneSizeEstimate EstimateSceneSize(const FieldSampler& sampler, std::size_t atoms, const GridBox& box,
+                                    float threshold, int scale);
 
 // The largest number of bytes a file can take in the folder of path, or
 // false when it cannot be told.
@@ -48,3 +52,6 @@ bool FileSystemFreeSpace(const std::string& path, long long& bytes);
 // runs pay nothing for it.
 bool SceneFits(const Molecule& molecule, const GridBox& box, const Settings& settings, const std::string& output,
                bool toStandardOutput, std::string& why, const FreeSpaceQuery& freeSpace = FileSystemFreeSpace);
+bool SceneFits(const FieldSampler& sampler, std::size_t atoms, const GridBox& box, const Settings& settings,
+               const std::string& output, bool toStandardOutput, std::string& why,
+               const FreeSpaceQuery& freeSpace = FileSystemFreeSpace);

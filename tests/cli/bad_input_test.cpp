@@ -158,7 +158,7 @@ TEST_F(BadInputTest, EveryRowIsRefusedWithItsReasonOrGivesACompleteScene) {
     } else {
       const std::string scene = Read(Folder + "/out.pov");
       EXPECT_EQ(scene.rfind("#declare positive", 0), 0u);
-      EXPECT_NE(scene.find("object { mo translate <0,0,"), std::string::npos);
+      EXPECT_NE(scene.find("object { mo scale <1,1,-1> translate <0,0,"), std::string::npos);
       if (!row.absent.empty()) {
         EXPECT_EQ(scene.find(row.absent), std::string::npos);
       }

@@ -96,8 +96,8 @@ TEST(SceneWriterTest, TrailerPlacesObjectsTenAngstromAhead) {
       "look_at <0,0,10> }\n"
       "light_source { <0,0,0> color rgb<0.5,0.5,0.5> }\n"
       "light_source { <20,10,-10> color rgb 1 }\n"
-      "object { mo translate <0,0,40> }\n";
-  EXPECT_EQ(with.str(), common + "object { Mol translate <0,0,40> }\n");
+      "object { mo scale <1,1,-1> translate <0,0,40> }\n";
+  EXPECT_EQ(with.str(), common + "object { Mol scale <1,1,-1> translate <0,0,40> }\n");
   EXPECT_EQ(without.str(), common);
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "molecule/molecule.h"
 #include "run_fixture.h"
 #include "shell/messages.h"
@@ -31,7 +34,7 @@ TEST_F(CalculationRunTest, OneAtomWalksTwelveSlabsWithTheirProgress) {
   EXPECT_EQ(scene.rfind("#declare positive", 0), 0u);
   EXPECT_NE(scene.find("#declare BondFinish = finish {}\n#declare mo = mesh{smooth_triangle{ <"), std::string::npos);
   EXPECT_NE(scene.find("#declare AtomRadius=0.2;\n#declare Mol = union {sphere { <0,0,0>"), std::string::npos);
-  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo translate <0,0,40> }\nobject { Mol translate <0,0,40> }\n"));
+  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo scale <1,1,-1> translate <0,0,40> }\nobject { Mol scale <1,1,-1> translate <0,0,40> }\n"));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.mno", "out.pov", "pm3r.txt"}));
 }
 
@@ -41,7 +44,7 @@ TEST_F(CalculationRunTest, WithoutStructureNothingOfTheModelIsWritten) {
   const std::string scene = Read(Paths.Output);
   EXPECT_EQ(scene.find("AtomRadius"), std::string::npos);
   EXPECT_EQ(scene.find("Mol"), std::string::npos);
-  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo translate <0,0,40> }\n"));
+  EXPECT_TRUE(EndsWith(scene, "}\nobject { mo scale <1,1,-1> translate <0,0,40> }\n"));
 }
 
 TEST_F(CalculationRunTest, NoSurfaceGivesACompleteFileWithAnEmptyUnion) {
@@ -61,7 +64,7 @@ TEST_F(CalculationRunTest, NoSurfaceGivesACompleteFileWithAnEmptyUnion) {
             "look_at <0,0,10> }\n"
             "light_source { <0,0,0> color rgb<0.5,0.5,0.5> }\n"
             "light_source { <20,10,-10> color rgb 1 }\n"
-            "object { mo translate <0,0,40> }\n");
+            "object { mo scale <1,1,-1> translate <0,0,40> }\n");
 }
 
 TEST_F(CalculationRunTest, RefusalsBeforeTheWalkTouchNothing) {
@@ -139,6 +142,48 @@ TEST_F(CalculationRunTest, AnExistingFileIsReplacedWholeAndALinkIsFollowed) {
   stat((Folder + "/out.pov").c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.mno", "link.pov", "out.pov", "pm3r.txt"}));
+}
+
+// Asks to stop once the walk has reported Slabs slabs.
+class CancellingWindow : public RecordingWindow {
+ public:
+  bool CancelRequested() const override {
+    return std::count_if(Events.begin(), Events.end(), [](const std::string& event) {
+             return event.rfind("progress ", 0) == 0 && event != "progress 0";
+           }) >= Slabs;
+  }
+  long Slabs = 1;
+};
+
+TEST_F(CalculationRunTest, ACancelledRunWritesNothingAndLeavesTheOldFile) {
+  const struct {
+    const char* name;
+    long slabs;
+    int threads;
+    bool existing;
+  } cases[] = {
+      {"after the first slab", 1, 1, false},
+      {"after the first slab, walked on two threads", 1, 2, true},
+      {"after the last slab", 11, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Paths.Output);
+    if (c.existing) Write(Paths.Output, "old contents\n");
+    CancellingWindow window;
+    window.Slabs = c.slabs;
+    const RunResult result = RunCalculation(window, Paths, Values, c.threads);
+    EXPECT_EQ(result.Outcome, RunOutcome::Cancelled);
+    EXPECT_EQ(std::count(window.Events.begin(), window.Events.end(), "progress 100"), 0);
+    EXPECT_EQ(Tail(window.Events, 2), (std::vector<std::string>{"progress 0", "enable"}));
+    for (const std::string& event : window.Events) EXPECT_EQ(event.rfind("message", 0), std::string::npos);
+    if (c.existing) {
+      EXPECT_EQ(Read(Paths.Output), "old contents\n");
+      EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.mno", "out.pov", "pm3r.txt"}));
+    } else {
+      EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.mno", "pm3r.txt"}));
+    }
+  }
 }
 
 TEST_F(CalculationRunTest, AGridThatDoesNotFitIsRefused) {

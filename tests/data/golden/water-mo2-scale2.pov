@@ -315,5 +315,5 @@ camera { location <0,0,0>
 look_at <0,0,10> }
 light_source { <0,0,0> color rgb<0.5,0.5,0.5> }
 light_source { <20,10,-10> color rgb 1 }
-object { mo translate <0,0,20> }
-object { Mol translate <0,0,20> }
+object { mo scale <1,1,-1> translate <0,0,20> }
+object { Mol scale <1,1,-1> translate <0,0,20> }

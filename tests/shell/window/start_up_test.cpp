@@ -2,6 +2,7 @@
 // and the parameter path taken from the working directory.
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -127,7 +128,7 @@ void StartUpTest::SettingsAndStateStartAtDefaults() {
   WindowFixture window;
   TForm1& form = *window.Form1;
   QCOMPARE(form.windowTitle(), QStringLiteral("Dezoduvo"));
-  QCOMPARE(form.size(), QSize(252, 235));
+  QCOMPARE(form.size(), QSize(584, 320));
   QCOMPARE(form.minimumSize(), form.maximumSize());
   QCOMPARE(form.Settings.Threshold, 0.05f);
   QCOMPARE(form.Settings.Cutoff, 3.5f);
@@ -141,6 +142,9 @@ void StartUpTest::SettingsAndStateStartAtDefaults() {
   QCOMPARE(bar->minimum(), 0);
   QCOMPARE(bar->maximum(), 100);
   QVERIFY(window.Find<QPushButton>("CalcButton")->isEnabled());
+  // Cancel shows only while a run goes on; there is no picture to save yet.
+  QVERIFY(!window.Find<QPushButton>("CancelButton")->isVisible());
+  QVERIFY(!window.Find<QPushButton>("SavePictureButton")->isEnabled());
   QCOMPARE(form.InputDialog.FileName, std::string());
   QCOMPARE(form.OutputDialog.FileName, std::string("out.pov"));
   QVERIFY(window.Messages.empty());
@@ -154,8 +158,10 @@ void StartUpTest::CaptionsFitTheirControls_data() {
     QTest::newRow(label) << QString::fromLatin1(label) << 72;
   }
   QTest::newRow("ScaleLabel at its widest") << QStringLiteral("ScaleLabel") << 120;
+  QTest::newRow("PictureLabel") << QStringLiteral("PictureLabel") << 56;
   for (const char* name : {"MoEdit", "ThreshEdit", "CutoffEdit", "BondEdit", "HOMOButton", "LUMOButton",
-                           "ParametersButton", "InButton", "OutButton", "CalcButton", "StructureCheckBox"}) {
+                           "ParametersButton", "InButton", "OutButton", "CalcButton", "StructureCheckBox",
+                           "CancelButton", "SavePictureButton"}) {
     QTest::newRow(name) << QString::fromLatin1(name) << 0;
   }
 }
@@ -231,11 +237,15 @@ void StartUpTest::DialogsAreSetUp_data() {
   QTest::addColumn<bool>("mustExist");
   QTest::addColumn<bool>("save");
   QTest::newRow("InputDialog") << QStringLiteral("InputDialog") << QStringLiteral("Open MOPAC file...")
-                               << QStringList{"MOPAC output(*.mno)", "All files (*)"} << true << false;
+                               << QStringList{"MOPAC output (*.out *.OUT *.aux *.mno)", "MOPAC output(*.mno)",
+                                              "All files (*)"}
+                               << true << false;
   QTest::newRow("OutputDialog") << QStringLiteral("OutputDialog") << QStringLiteral("Save output as...")
                                 << QStringList{"POVRAY (*.pov)"} << false << true;
   QTest::newRow("ParametersDialog") << QStringLiteral("ParametersDialog") << QStringLiteral("Open parameter file...")
                                     << QStringList{"Text (*.txt)"} << true << false;
+  QTest::newRow("PictureDialog") << QStringLiteral("PictureDialog") << QStringLiteral("Save picture as...")
+                                 << QStringList{"PNG (*.png)"} << false << true;
 }
 
 void StartUpTest::DialogsAreSetUp() {
@@ -277,28 +287,45 @@ void StartUpTest::DialogKeepsNameWhenCancelled() {
 
 void StartUpTest::ParameterPathFollowsWorkingDirectory_data() {
   QTest::addColumn<QString>("subfolder");
-  QTest::newRow("short folder") << QStringLiteral("a");
-  QTest::newRow("folder path longer than 200 characters")
-      << QString(60, QLatin1Char('b')) + "/" + QString(60, QLatin1Char('c')) + "/" + QString(60, QLatin1Char('d'));
-  QTest::newRow("root folder") << QString();
+  QTest::addColumn<bool>("localFile");  // the working directory holds a pm3r.txt
+  const QString deep =
+      QString(60, QLatin1Char('b')) + "/" + QString(60, QLatin1Char('c')) + "/" + QString(60, QLatin1Char('d'));
+  QTest::newRow("short folder with pm3r.txt") << QStringLiteral("a") << true;
+  QTest::newRow("folder path longer than 200 characters") << deep << true;
+  QTest::newRow("folder without pm3r.txt") << QStringLiteral("a") << false;
+  QTest::newRow("deep folder without pm3r.txt") << deep << false;
 }
 
 void StartUpTest::ParameterPathFollowsWorkingDirectory() {
   QFETCH(QString, subfolder);
+  QFETCH(bool, localFile);
   QTemporaryDir base;
   QVERIFY(base.isValid());
-  const QString folder = subfolder.isEmpty() ? QStringLiteral("/") : base.filePath(subfolder);
+  const QString folder = base.filePath(subfolder);
   QVERIFY(QDir().mkpath(folder));
+  if (localFile) QVERIFY(WriteFile(folder + "/pm3r.txt", ParameterText()));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(folder));
   std::string parameterPath;
+  QString status;
   {
     WindowFixture window;
     parameterPath = window.Form1->ParametersDialog.FileName;
+    status = window.Find<QLabel>("StatusLabel")->toolTip();
   }
   QVERIFY(QDir::setCurrent(previous));
-  // After "/" too the separator is added: "//pm3r.txt" still names the file.
-  QCOMPARE(parameterPath, Bytes(QDir(folder).canonicalPath()) + "/pm3r.txt");
+  const std::string local = Bytes(QDir(folder).canonicalPath()) + "/pm3r.txt";
+  if (localFile) {
+    QCOMPARE(parameterPath, local);
+  } else {
+    // Started from a desktop menu in a folder of its own: the program's own
+    // copy, never a name that does not open.
+    QVERIFY2(parameterPath != local, parameterPath.c_str());
+    QVERIFY2(QFileInfo(QString::fromStdString(parameterPath)).isReadable(), parameterPath.c_str());
+    QVERIFY(QString::fromStdString(parameterPath).endsWith(QStringLiteral("/pm3r.txt")));
+  }
+  // The window says which file it uses.
+  QVERIFY2(status.contains(QStringLiteral("Parameters: ") + QString::fromStdString(parameterPath)), qPrintable(status));
 }
 
 #include "start_up_test.moc"

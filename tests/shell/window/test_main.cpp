@@ -9,6 +9,7 @@
 int RunStartUpTest(int argc, char** argv);
 int RunEditingTest(int argc, char** argv);
 int RunCommandsTest(int argc, char** argv);
+int RunRunTest(int argc, char** argv);
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
     int (*Run)(int, char**);
   };
   const Suite suites[] = {{"StartUpTest", RunStartUpTest}, {"EditingTest", RunEditingTest},
-                          {"CommandsTest", RunCommandsTest}};
+                          {"CommandsTest", RunCommandsTest}, {"RunTest", RunRunTest}};
   if (argc > 1) {
     for (const Suite& suite : suites) {
       if (std::strcmp(argv[1], suite.Name) == 0) {

@@ -16,15 +16,18 @@
 struct ShownMessage {
   std::string Text;
   std::string Title;
+  std::string Detail;  // the second line: why, when the window knows
 };
 
 class WindowFixture {
  public:
   WindowFixture() : Form1(std::make_unique<TForm1>()) {
-    Form1->MessageFunction = [this](const std::string& text, const std::string& title) {
-      Messages.push_back({text, title});
+    Form1->MessageFunction = [this](const std::string& text, const std::string& title, const std::string& detail) {
+      Messages.push_back({text, title, detail});
     };
     Form1->ErrorReportFunction = [this](const std::string& text) { ErrorReports.push_back(text); };
+    // No picture unless a test asks for one: POV-Ray is slow and optional.
+    Form1->PovrayCommand.clear();
     Form1->show();
     // Focus moves only inside the active window.
     QApplication::setActiveWindow(Form1.get());
