@@ -53,7 +53,8 @@ bool CheckBasis(const MopacRun& run, std::string* why) {
       return refuse(OrbitalName(run, i) + " has an exponent that is not a positive number up to " +
                     std::to_string(static_cast<int>(MaxSlaterExponent)) + " per bohr");
     }
-    if (!Finite(orbital.Weight) || !Finite(orbital.Weight2) || (orbital.Weight == 0 && orbital.Weight2 == 0)) {
+    if (!(std::fabs(orbital.Weight) <= MaxSlaterWeight) || !(std::fabs(orbital.Weight2) <= MaxSlaterWeight) ||
+        (orbital.Weight == 0 && orbital.Weight2 == 0)) {
       return refuse(OrbitalName(run, i) + " has no usable weight");
     }
   }
@@ -155,5 +156,8 @@ std::vector<double> ExactBasis::RealCoefficients(const OrbitalSet& set, std::siz
     c(static_cast<Eigen::Index>(i)) = v;
   }
   const Eigen::VectorXd real = Root * c;
+  // Huge printed coefficients overflow here, or give values the field would
+  // leave out: either way the orbital cannot be drawn as the file has it.
+  if (!(real.cwiseAbs().maxCoeff() < MaxRealCoefficient)) return {};
   return std::vector<double>(real.data(), real.data() + real.size());
 }

@@ -248,6 +248,9 @@ TEST(ExactBasisTest, RefusesBasesThatCannotBeDrawn) {
       {"2d function", [](MopacRun& r) { r.Orbitals[5].N = 2; }, "too small"},
       {"no atom", [](MopacRun& r) { r.Orbitals[3].Atom = 40; }, "no atom"},
       {"undefined coordinate", [](MopacRun& r) { r.Atoms[1].Y = std::nan(""); }, "coordinates"},
+      // Finite, but they carry the field past a double.
+      {"huge weight", [](MopacRun& r) { r.Orbitals.back().Weight = 1e300; }, "weight"},
+      {"huge second weight", [](MopacRun& r) { r.Orbitals.back().Weight2 = -1e300; }, "weight"},
       {"coincident atoms", [](MopacRun& r) { r.Atoms[2] = r.Atoms[1]; }, "singular"},
       {"a second bromine a hair away",
        [](MopacRun& r) {
@@ -303,6 +306,12 @@ TEST(ExactBasisTest, RealCoefficientsRefuseASetOfAnotherBasis) {
   EXPECT_TRUE(basis.RealCoefficients(set, 2).empty());
   set.Coefficients[n + 3] = std::nan("");
   EXPECT_TRUE(basis.RealCoefficients(set, 1).empty());
+  // Finite printed values whose back-transform overflows, or that the field
+  // would leave out.
+  for (const double huge : {1.7e308, 1e12}) {
+    set.Coefficients.assign(2 * n, huge);
+    EXPECT_TRUE(basis.RealCoefficients(set, 0).empty()) << huge;
+  }
   set.AtomicOrbitals = n - 1;
   EXPECT_TRUE(basis.RealCoefficients(set, 0).empty());
 }
