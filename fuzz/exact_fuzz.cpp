@@ -4,6 +4,7 @@
 // reason, or S, S^(-1/2), the back-transformed coefficients, the field at and
 // near the atoms and the grid box are all finite. The field is evaluated for
 // refused runs too: orbitals that CheckBasis refuses must add nothing.
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +42,7 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 const std::vector<double> SpecialZetas = {0, -1, Nan, Inf, 1e300, 1e-300, MaxSlaterExponent, 100.0000001, 1e-3, 4e-3};
 const std::vector<double> SpecialWeights = {0, -1, Nan, Inf, 1e300, 1e-300, 0.5, 1e10};
 const std::vector<double> SpecialPositions = {Nan, Inf, -Inf, 1e300, 1e6, -1e6, 1000000.5, 0, 1e-300};
-const std::vector<double> SpecialCoefficients = {Nan, Inf, 1e300, -1e300, 1e10, -9.99e9, 1e5, 0};
+const std::vector<double> SpecialCoefficients = {Nan, Inf, 1e300, -1e300, 1e10, -9.99e9, 1e5, 0, 1.7e308};
 const std::vector<double> SpecialBohrs = {0.529177210903, 0.529167, 0, Nan, 0.1, 9.99};
 
 bool Finite(const std::vector<double>& values) {
@@ -65,6 +66,8 @@ void CheckField(const MopacRun& run, const std::vector<double>& coefficients, in
     for (const auto& d : offsets) {
       const double value = field.Value(atom.X + d[0], atom.Y + d[1], atom.Z + d[2]);
       FUZZ_CHECK(std::isfinite(value) || !std::isfinite(atom.X + atom.Y + atom.Z));
+      // Grid points are floats: an atom beyond their range has none.
+      if (!(std::fabs(atom.X) + std::fabs(atom.Y) + std::fabs(atom.Z) < 1e30)) continue;
       x.push_back(static_cast<float>((atom.X + d[0]) * scale));
       y.push_back(static_cast<float>((atom.Y + d[1]) * scale));
       z.push_back(static_cast<float>((atom.Z + d[2]) * scale));
@@ -78,22 +81,30 @@ void CheckField(const MopacRun& run, const std::vector<double>& coefficients, in
     const float one = field.Orbital(x[i], y[i], z[i]);
     FUZZ_CHECK(SameBits(one, many[i]));
     FUZZ_CHECK(SameBits(one, baseline.Orbital(x[i], y[i], z[i])));
-    if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i])) {
-      FUZZ_CHECK(std::isfinite(one));
-      FUZZ_CHECK(static_cast<bool>(above[i]) == (std::fabs(one) > threshold));
-    }
+    FUZZ_CHECK(std::isfinite(one));
+    FUZZ_CHECK(static_cast<bool>(above[i]) == (std::fabs(one) > threshold));
   }
   FUZZ_CHECK(!(field.LargestReach() < 0));
-  // The box search costs what the walk would; a field that reaches far is
-  // left to the tests rather than slowing every input.
-  if (!usable || !(field.LargestReach() <= 12)) return;
+  // The box search evaluates the faces of a box as large as the walk's, so
+  // only boxes of a few hundred thousand cubes are searched here, and those
+  // so large that the first count refuses them at once.
+  double low[3], high[3];
+  if (!usable || !field.AtomExtent(low, high)) return;
+  double cubes = 1, start = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    cubes *= (high[axis] - low[axis] + 2 * (field.LargestReach() + 1.5)) * scale + 1;
+    start *= (high[axis] - low[axis] + 3) * scale - 2;
+  }
+  if (!(cubes <= 2e5) && !(start > 4.0 * INT_MAX)) return;
   GridBox box;
   std::string why;
   if (!ComputeExactGridBox(field, threshold, scale, box, &why)) {
     FUZZ_CHECK(!why.empty());
     return;
   }
-  FUZZ_CHECK(box.LoX <= box.HiX && box.LoY <= box.HiY && box.LoZ <= box.HiZ);
+  FUZZ_CHECK(box.LoX <= low[0] * scale && high[0] * scale <= box.HiX);
+  FUZZ_CHECK(box.LoY <= low[1] * scale && high[1] * scale <= box.HiY);
+  FUZZ_CHECK(box.LoZ <= low[2] * scale && high[2] * scale <= box.HiZ);
 }
 
 }  // namespace
