@@ -212,15 +212,20 @@ TEST(ExactGridBoxTest, GrowsUntilNoFaceIsAboveTheThreshold) {
 }
 
 TEST(ExactGridBoxTest, RefusesABoxBeyondAnInt) {
-  MopacRun run;
-  run.Atoms = {{"H", 1, -4e5, 0, 0}, {"H", 1, 4e5, 0, 0}};
-  AddShells(run, 0, 1, 1.26, 0, 0, 0, 0);
-  AddShells(run, 1, 1, 1.26, 0, 0, 0, 0);
   struct Case {
+    double Far;  // the hydrogens stand at -Far and +Far on the axes named
+    bool AllAxes;
     int Scale;
     const char* Why;
   };
-  for (const Case& c : {Case{10000, "does not fit"}, Case{100, "cubes"}}) {
+  // The last: three spans of millions of cubes each, whose product is past a long long.
+  for (const Case& c : {Case{4e5, false, 10000, "does not fit"}, Case{4e5, false, 100, "cubes"},
+                        Case{1e6, true, 3, "cubes"}}) {
+    MopacRun run;
+    const double across = c.AllAxes ? c.Far : 0;
+    run.Atoms = {{"H", 1, -c.Far, -across, -across}, {"H", 1, c.Far, across, across}};
+    AddShells(run, 0, 1, 1.26, 0, 0, 0, 0);
+    AddShells(run, 1, 1, 1.26, 0, 0, 0, 0);
     const ExactField field(run, {0.7, 0.7}, c.Scale);
     GridBox box;
     box.HiX = 5;
