@@ -1,5 +1,6 @@
 // The text-output reader on any bytes, then what a run does with what it
-// read: HOMO and LUMO, the --list table, the basis of the run's method. The
+// read: HOMO and LUMO, the --list table, the basis of the run's method and
+// the exact orbital at and near the atoms. The
 // first byte picks the job (a signed number cut to -3..3, so the refusal of a
 // negative job and jobs past the file's last are tried too); the rest is the
 // listing.
@@ -7,8 +8,10 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "basis/basis_tables.h"
+#include "basis/exact_orbital.h"
 #include "check.h"
 #include "mopac/frontier.h"
 #include "mopac/orbital_list.h"
@@ -73,6 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(run.AngstromPerBohr > 0.5 && run.AngstromPerBohr < 0.6);
   for (const AtomicOrbital& orbital : run.Orbitals) {
     FUZZ_CHECK(orbital.N > 0 && std::isfinite(orbital.Zeta) && orbital.Zeta > 0);
+  }
+
+  ExactBasis basis;
+  if (!basis.Build(run, &why)) {
+    FUZZ_CHECK(!why.empty());
+    return 0;
+  }
+  const std::vector<double> real = basis.RealCoefficients(run.Sets[0], 0);
+  if (real.empty()) return 0;
+  const ExactField field(run, real, 2);
+  for (const RunAtom& atom : run.Atoms) {
+    FUZZ_CHECK(std::isfinite(field.Value(atom.X, atom.Y, atom.Z)));
+    FUZZ_CHECK(std::isfinite(field.Value(atom.X - 0.2, atom.Y + 0.5, atom.Z)));
   }
   return 0;
 }
