@@ -410,7 +410,8 @@ bool CheckBasis(const MopacRun& run, std::string* why) {
       return refuse(OrbitalName(run, i) + " has an exponent that is not a positive number up to " +
                     std::to_string(static_cast<int>(MaxSlaterExponent)) + " per bohr");
     }
-    if (!Finite(orbital.Weight) || !Finite(orbital.Weight2) || (orbital.Weight == 0 && orbital.Weight2 == 0)) {
+    if (!(std::fabs(orbital.Weight) <= MaxSlaterWeight) || !(std::fabs(orbital.Weight2) <= MaxSlaterWeight) ||
+        (orbital.Weight == 0 && orbital.Weight2 == 0)) {
       return refuse(OrbitalName(run, i) + " has no usable weight");
     }
   }
@@ -541,7 +542,19 @@ std::vector<double> ExactBasis::RealCoefficients(const OrbitalSet& set, std::siz
     if (!Finite(v)) return {};
     c(static_cast<Eigen::Index>(i)) = v;
   }
-  if (!Dense()) return KrylovInverseSquareRoot(Sparse, c);
-  const Eigen::VectorXd real = Root * c;
-  return std::vector<double>(real.data(), real.data() + real.size());
+  // Huge printed coefficients overflow here, or give values the field would
+  // leave out: either way the orbital cannot be drawn as the file has it.
+  const auto usable = [](const std::vector<double>& real) {
+    for (double v : real) {
+      if (!(std::fabs(v) < MaxRealCoefficient)) return false;
+    }
+    return true;
+  };
+  if (!Dense()) {
+    std::vector<double> real = KrylovInverseSquareRoot(Sparse, c);
+    return usable(real) ? real : std::vector<double>();
+  }
+  const Eigen::VectorXd product = Root * c;
+  std::vector<double> real(product.data(), product.data() + product.size());
+  return usable(real) ? real : std::vector<double>();
 }

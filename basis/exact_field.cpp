@@ -152,11 +152,11 @@ ExactField::ExactField(const MopacRun& run, std::vector<double> realCoefficients
       const AtomicOrbital& orbital = run.Orbitals[i];
       const int l = AngularMomentum(orbital.Kind);
       const double c = realCoefficients[i];
-      if (orbital.Atom != a || !(std::fabs(c) > 0 && std::fabs(c) < 1e10)) continue;
+      if (orbital.Atom != a || !(std::fabs(c) > 0 && std::fabs(c) < MaxRealCoefficient)) continue;
       if (orbital.N < l + 1 || orbital.N > 7 || !(orbital.Zeta > 0 && orbital.Zeta <= MaxSlaterExponent)) continue;
       const bool second = orbital.Weight2 != 0;
       if (second && !(orbital.Zeta2 > 0 && orbital.Zeta2 <= MaxSlaterExponent)) continue;
-      if (!std::isfinite(orbital.Weight) || !std::isfinite(orbital.Weight2)) continue;
+      if (!(std::fabs(orbital.Weight) <= MaxSlaterWeight) || !(std::fabs(orbital.Weight2) <= MaxSlaterWeight)) continue;
       Shell& shell = ShellFor(atom.FirstShell, orbital);
       FoldCoefficient(orbital.Kind, c, shell.C);
       // The bound of |angular part| / r^l is |c| sqrt((2l + 1) / (4 pi)) by the

@@ -35,6 +35,14 @@ bool FaceAbove(const ExactSampler& sampler, const GridBox& box, int axis, int po
   return false;
 }
 
+// The number of cubes of the box, or INT_MAX + 1 where it exceeds INT_MAX:
+// three spans of a box that fits an int can multiply past a long long.
+long long Cubes(int* const lower[3], int* const upper[3]) {
+  long long cubes = 1;
+  for (int axis = 0; axis < 3 && cubes <= INT_MAX; ++axis) cubes *= static_cast<long long>(*upper[axis]) - *lower[axis];
+  return cubes > INT_MAX ? static_cast<long long>(INT_MAX) + 1 : cubes;
+}
+
 }  // namespace
 
 bool ComputeExactGridBox(const ExactField& field, float threshold, int scale, GridBox& box, std::string* why) {
@@ -71,9 +79,7 @@ bool ComputeExactGridBox(const ExactField& field, float threshold, int scale, Gr
   const int step = scale / 2 > 0 ? scale / 2 : 1;
   for (bool moved = true; moved;) {
     moved = false;
-    long long cubes = 1;
-    for (int axis = 0; axis < 3; ++axis) cubes *= static_cast<long long>(*upper[axis]) - *lower[axis];
-    if (cubes > INT_MAX) {
+    if (Cubes(lower, upper) > INT_MAX) {
       return refuse("the grid holds more than " + std::to_string(INT_MAX) +
                     " cubes: the orbital reaches too far for this scale");
     }
@@ -88,9 +94,7 @@ bool ComputeExactGridBox(const ExactField& field, float threshold, int scale, Gr
       }
     }
   }
-  long long cubes = 1;
-  for (int axis = 0; axis < 3; ++axis) cubes *= static_cast<long long>(*upper[axis]) - *lower[axis];
-  if (cubes > INT_MAX) {
+  if (Cubes(lower, upper) > INT_MAX) {
     return refuse("the grid holds more than " + std::to_string(INT_MAX) +
                   " cubes: the orbital reaches too far for this scale");
   }

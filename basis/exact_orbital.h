@@ -17,6 +17,13 @@
 
 // The largest exponent drawn, per bohr; MOPAC's tables stay below 8.
 constexpr double MaxSlaterExponent = 100;
+// The largest magnitude of a term's weight; INDO's stay at or below 1. A
+// larger one could carry the field past what a double holds.
+constexpr double MaxSlaterWeight = 10;
+// The largest magnitude of a back-transformed coefficient the field takes:
+// MOPAC's vectors have length 1, and S^(-1/2) of a usable S lengthens them at
+// most 1000 times, so a larger one comes from a damaged file.
+constexpr double MaxRealCoefficient = 1e10;
 // Below this smallest eigenvalue S is taken as singular: some functions
 // (coincident atoms, for one) are then nearly copies of others.
 constexpr double SmallestOverlapEigenvalue = 1e-6;
@@ -31,7 +38,8 @@ constexpr double ExactCutoffValue = 1e-6;
 
 // Whether every atomic orbital of the run can be drawn: an atom that exists
 // and has finite coordinates, n from 1 to 7 and at least l + 1, exponents
-// and weights finite, exponents above 0 and at most MaxSlaterExponent.
+// above 0 and at most MaxSlaterExponent, weights at most MaxSlaterWeight in
+// magnitude and not both 0.
 bool CheckBasis(const MopacRun& run, std::string* why);
 
 // S of the run's atomic orbitals, computed from the basis (never from the
@@ -54,9 +62,10 @@ class ExactBasis {
   // smallest eigenvalue below it too) and its smallest eigenvalue estimated.
   bool Build(const MopacRun& run, std::string* why);
   // c_real = S^(-1/2) c for one column of a set; empty when the set does not
-  // belong to this basis, the column does not exist or a coefficient is not
-  // finite. Above DenseBasisLimit by Lanczos on S from c, to about 1e-13
-  // relative; empty in the unlikely case that it does not converge.
+  // belong to this basis, the column does not exist, a coefficient is not
+  // finite or one of c_real is not below MaxRealCoefficient in magnitude.
+  // Above DenseBasisLimit by Lanczos on S from c, to about 1e-13 relative;
+  // empty in the unlikely case that it does not converge.
   std::vector<double> RealCoefficients(const OrbitalSet& set, std::size_t column) const;
 
   // Whether the basis took the dense path (at most DenseBasisLimit functions).
@@ -88,8 +97,8 @@ class ExactField {
  public:
   // realCoefficients has one entry per atomic orbital of the run (else the
   // field is 0). The run should have passed CheckBasis: orbitals it would
-  // refuse add nothing, nor do coefficients that are not finite or beyond
-  // 1e10 (where their squares would overflow). scale is grid units per
+  // refuse add nothing, nor do coefficients that are not finite or not below
+  // MaxRealCoefficient in magnitude. scale is grid units per
   // angstrom, at least 1. use picks the instruction set of the side-by-side
   // arithmetic (one the processor runs); all give the same bits.
   ExactField(const MopacRun& run, std::vector<double> realCoefficients, int scale,

@@ -1,10 +1,13 @@
 // The AUX reader on any bytes, then what a run does with what it read: the
-// basis from the tables, HOMO and LUMO, the list of held orbitals.
+// basis from the tables, HOMO and LUMO, the list of held orbitals, and the
+// exact orbital at and near the atoms.
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "basis/basis_tables.h"
+#include "basis/exact_orbital.h"
 #include "check.h"
 #include "mopac/aux_reader.h"
 #include "mopac/frontier.h"
@@ -45,6 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!why.empty());
     return 0;
   }
-  for (const AtomicOrbital& orbital : run.Orbitals) FUZZ_CHECK(orbital.N > 0 && orbital.Zeta > 0);
+  for (const AtomicOrbital& orbital : run.Orbitals) {
+    FUZZ_CHECK(orbital.N > 0 && std::isfinite(orbital.Zeta) && orbital.Zeta > 0);
+  }
+
+  ExactBasis basis;
+  if (!basis.Build(run, &why)) {
+    FUZZ_CHECK(!why.empty());
+    return 0;
+  }
+  const OrbitalSet& set = run.Sets[0];
+  const std::vector<double> real = basis.RealCoefficients(set, 0);
+  if (real.empty()) return 0;
+  for (const double c : real) FUZZ_CHECK(std::isfinite(c));
+  const ExactField field(run, real, 2);
+  for (const RunAtom& atom : run.Atoms) {
+    FUZZ_CHECK(std::isfinite(field.Value(atom.X, atom.Y, atom.Z)));
+    FUZZ_CHECK(std::isfinite(field.Value(atom.X + 0.4, atom.Y - 0.3, atom.Z + 0.2)));
+    FUZZ_CHECK(std::isfinite(field.Orbital(static_cast<float>(atom.X * 2), static_cast<float>(atom.Y * 2),
+                                           static_cast<float>(atom.Z * 2 + 1))));
+  }
   return 0;
 }

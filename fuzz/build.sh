@@ -10,4 +10,4 @@ compiler=
 if [ -z "${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then compiler=-DCMAKE_CXX_COMPILER=clang++; fi
 cmake -S "$source_dir" -B "$build_dir" $compiler -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDEZODUVO_FUZZ=ON -DDEZODUVO_SANITIZE=ON -DDEZODUVO_TESTS=OFF -DDEZODUVO_WINDOW=OFF >/dev/null
-cmake --build "$build_dir" -j2 --target fuzz_parameters fuzz_mopac fuzz_homo_lumo fuzz_mo_text fuzz_real_text fuzz_aux fuzz_arguments
+cmake --build "$build_dir" -j2 --target fuzz_parameters fuzz_mopac fuzz_homo_lumo fuzz_mo_text fuzz_real_text fuzz_aux fuzz_text fuzz_exact fuzz_arguments

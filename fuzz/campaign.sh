@@ -15,6 +15,8 @@ dictionary=
 case $target in
   mopac | homo_lumo) dictionary=-dict=$source_dir/fuzz/mopac.dict ;;
   arguments) dictionary=-dict=$source_dir/fuzz/arguments.dict ;;
+  aux) dictionary=-dict=$source_dir/fuzz/aux.dict ;;
+  text) dictionary=-dict=$source_dir/fuzz/text.dict ;;
 esac
 exec nice -n 10 "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len=16384 \
   -print_final_stats=1 -artifact_prefix="$findings/" $dictionary "$work" "$source_dir/fuzz/corpus/$target"

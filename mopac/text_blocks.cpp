@@ -392,6 +392,20 @@ bool IsFiller(const std::vector<std::string>& words) {
   return words.empty() || (words.size() == 1 && (words[0] == "1" || words[0] == "0"));
 }
 
+namespace {
+
+// A count stated after a phrase may be zero: a hydrogen atom's UHF run has
+// no beta electrons, a bare proton no filled level.
+bool ReadStatedCount(const std::string& word, long& value) {
+  if (!word.empty() && word.size() <= 9 && word.find_first_not_of('0') == std::string::npos) {
+    value = 0;
+    return true;
+  }
+  return ReadCount(word, value);
+}
+
+}  // namespace
+
 bool ReadCountAfter(const std::vector<std::string>& words, const std::vector<std::string>& phrase, long& value) {
   if (words.size() < phrase.size()) return false;
   for (std::size_t start = 0; start + phrase.size() <= words.size(); ++start) {
@@ -399,8 +413,10 @@ bool ReadCountAfter(const std::vector<std::string>& words, const std::vector<std
     while (k < phrase.size() && words[start + k] == phrase[k]) ++k;
     if (k < phrase.size()) continue;
     const std::size_t at = start + k;
-    if (at < words.size() && words[at] == "=") return at + 1 < words.size() && ReadCount(words[at + 1], value);
-    if (at < words.size() && words[at].size() > 1 && words[at][0] == '=') return ReadCount(words[at].substr(1), value);
+    if (at < words.size() && words[at] == "=") return at + 1 < words.size() && ReadStatedCount(words[at + 1], value);
+    if (at < words.size() && words[at].size() > 1 && words[at][0] == '=') {
+      return ReadStatedCount(words[at].substr(1), value);
+    }
     return false;
   }
   return false;

@@ -49,8 +49,9 @@ bool ReadCount(const std::string& word, long& value);
 // A line that holds nothing MOPAC means: blank, or a page break (a lone 1 or 0).
 bool IsFiller(const std::vector<std::string>& words);
 
-// The value after a phrase such as NO. OF FILLED LEVELS: "=" and the value may
-// stand as one word ("=103"). False when the line does not hold the phrase.
+// The value after a phrase such as NO. OF FILLED LEVELS, zero included: "="
+// and the value may stand as one word ("=103"). False when the line does not
+// hold the phrase.
 bool ReadCountAfter(const std::vector<std::string>& words, const std::vector<std::string>& phrase, long& value);
 
 // One eigenvector section as printed: the columns in order and the rows of

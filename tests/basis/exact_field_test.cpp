@@ -212,15 +212,20 @@ TEST(ExactGridBoxTest, GrowsUntilNoFaceIsAboveTheThreshold) {
 }
 
 TEST(ExactGridBoxTest, RefusesABoxBeyondAnInt) {
-  MopacRun run;
-  run.Atoms = {{"H", 1, -4e5, 0, 0}, {"H", 1, 4e5, 0, 0}};
-  AddShells(run, 0, 1, 1.26, 0, 0, 0, 0);
-  AddShells(run, 1, 1, 1.26, 0, 0, 0, 0);
   struct Case {
+    double Far;  // the hydrogens stand at -Far and +Far on the axes named
+    bool AllAxes;
     int Scale;
     const char* Why;
   };
-  for (const Case& c : {Case{10000, "does not fit"}, Case{100, "cubes"}}) {
+  // The last: three spans of millions of cubes each, whose product is past a long long.
+  for (const Case& c : {Case{4e5, false, 10000, "does not fit"}, Case{4e5, false, 100, "cubes"},
+                        Case{1e6, true, 3, "cubes"}}) {
+    MopacRun run;
+    const double across = c.AllAxes ? c.Far : 0;
+    run.Atoms = {{"H", 1, -c.Far, -across, -across}, {"H", 1, c.Far, across, across}};
+    AddShells(run, 0, 1, 1.26, 0, 0, 0, 0);
+    AddShells(run, 1, 1, 1.26, 0, 0, 0, 0);
     const ExactField field(run, {0.7, 0.7}, c.Scale);
     GridBox box;
     box.HiX = 5;
@@ -248,6 +253,9 @@ TEST(ExactBasisTest, RefusesBasesThatCannotBeDrawn) {
       {"2d function", [](MopacRun& r) { r.Orbitals[5].N = 2; }, "too small"},
       {"no atom", [](MopacRun& r) { r.Orbitals[3].Atom = 40; }, "no atom"},
       {"undefined coordinate", [](MopacRun& r) { r.Atoms[1].Y = std::nan(""); }, "coordinates"},
+      // Finite, but they carry the field past a double.
+      {"huge weight", [](MopacRun& r) { r.Orbitals.back().Weight = 1e300; }, "weight"},
+      {"huge second weight", [](MopacRun& r) { r.Orbitals.back().Weight2 = -1e300; }, "weight"},
       {"coincident atoms", [](MopacRun& r) { r.Atoms[2] = r.Atoms[1]; }, "singular"},
       {"a second bromine a hair away",
        [](MopacRun& r) {
@@ -303,6 +311,12 @@ TEST(ExactBasisTest, RealCoefficientsRefuseASetOfAnotherBasis) {
   EXPECT_TRUE(basis.RealCoefficients(set, 2).empty());
   set.Coefficients[n + 3] = std::nan("");
   EXPECT_TRUE(basis.RealCoefficients(set, 1).empty());
+  // Finite printed values whose back-transform overflows, or that the field
+  // would leave out.
+  for (const double huge : {1.7e308, 1e12}) {
+    set.Coefficients.assign(2 * n, huge);
+    EXPECT_TRUE(basis.RealCoefficients(set, 0).empty()) << huge;
+  }
   set.AtomicOrbitals = n - 1;
   EXPECT_TRUE(basis.RealCoefficients(set, 0).empty());
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "mopac/frontier.h"
+
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -222,6 +224,53 @@ TEST(ReadMopacTextTest, TakesOccupanciesFromTheStatedLevels) {
     std::string why;
     ASSERT_TRUE(ReadMopacText(Fixture(expected.Name), run, TextReadOptions(), &why)) << why;
     EXPECT_EQ(run.Sets[0].Occupancies, expected.Occupancies);
+  }
+}
+
+// Zero is a count like any other: MOPAC 22's UHF hydrogen atom has no beta
+// electron, and its HOMO must still be known from the stated counts.
+TEST(ReadMopacTextTest, TakesCountsOfZero) {
+  const std::string hydrogen =
+      "                              PM7 CALCULATION RESULTS\n"
+      "          UHF CALCULATION, NO. OF ALPHA ELECTRONS =    1\n"
+      "                           NO. OF BETA  ELECTRONS =    0\n"
+      "          FINAL HEAT OF FORMATION =         52.10200 KCAL/MOL\n"
+      "          NO. OF ALPHA ELECTRONS  =          1\n"
+      "          NO. OF BETA  ELECTRONS  =          0\n"
+      "                             CARTESIAN COORDINATES\n\n"
+      "   1    H        0.000000000     0.000000000     0.000000000\n\n"
+      "          ALPHA EIGENVECTORS  \n\n"
+      "   Root No.       1\n\n                 1 s(g)\n\n               -11.070\n  \n"
+      "  S   H    1    1.0000\n\n"
+      "           BETA EIGENVECTORS  \n\n"
+      "   Root No.       1\n\n                 1 s(g)\n\n                 3.080\n  \n"
+      "  S   H    1    1.0000\n\n"
+      "              NET ATOMIC CHARGES AND DIPOLE CONTRIBUTIONS\n";
+  const std::string classic = Slurp(Fixture("classic-page-breaks.out"));
+  std::string empty = Replace(classic, "NO. OF DOUBLY OCCUPIED LEVELS =  6", "NO. OF DOUBLY OCCUPIED LEVELS =  0");
+  empty = Replace(empty, "NO. OF FILLED LEVELS    =          6", "NO. OF FILLED LEVELS    =          0");
+  struct Case {
+    const char* Name;
+    std::string Text;
+    int Alpha, Beta, Filled, Electrons;
+    std::vector<double> LastOccupancies;  // of the last set
+    int FirstHomo, FirstLumo;             // of the first set
+  } cases[] = {
+      {"UHF hydrogen atom", hydrogen, 1, 0, -1, 1, {0}, 1, 0},
+      {"no filled level", empty, -1, -1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.Name);
+    MopacRun run;
+    std::string why;
+    ASSERT_TRUE(ReadText(expected.Text, run, &why)) << why;
+    EXPECT_EQ(run.AlphaElectrons, expected.Alpha);
+    EXPECT_EQ(run.BetaElectrons, expected.Beta);
+    EXPECT_EQ(run.FilledLevels, expected.Filled);
+    EXPECT_EQ(run.Electrons, expected.Electrons);
+    EXPECT_EQ(run.Sets.back().Occupancies, expected.LastOccupancies);
+    EXPECT_EQ(HomoNumber(run, run.Sets[0]), expected.FirstHomo);
+    EXPECT_EQ(LumoNumber(run, run.Sets[0]), expected.FirstLumo);
   }
 }
 
