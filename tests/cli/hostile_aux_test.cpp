@@ -16,6 +16,18 @@ namespace {
 
 constexpr rlim_t AddressSpace = rlim_t(2) << 30;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SanitizedBuild = true;
+#else
+constexpr bool SanitizedBuild = false;
+#endif
+#else
+constexpr bool SanitizedBuild = false;
+#endif
+
 class HostileAuxTest : public MopacCliTest {
  protected:
   // Hydrogen sulfide: S carries d functions in PM7, so every kind of block is there.
@@ -32,6 +44,9 @@ class HostileAuxTest : public MopacCliTest {
     Write(Folder + "/damaged.aux", text);
     const std::vector<std::string> before = FolderEntries();
     const CliResult result = Run({"--homo", "-s", "2", "-o", "scene.pov", "--cube", "orbital.cube", "damaged.aux"}, [] {
+      // AddressSanitizer reserves terabytes of address space for its shadow
+      // memory, so under it only the peak below bounds the memory.
+      if (SanitizedBuild) return true;
       const rlimit limit{AddressSpace, AddressSpace};
       return setrlimit(RLIMIT_AS, &limit) == 0;
     });
