@@ -63,7 +63,7 @@ C60Orbital MakeC60() {
     }
     AuxBlocks aux;
     if (RunMopac(folder, "c60", input, aux)) {
-      made.Run = RunFromAux(aux);
+      made.Run = RunOfAux(folder + "/c60.aux");
       made.Source = "MOPAC PM7 HOMO";
     }
     std::filesystem::remove_all(folder);
@@ -164,7 +164,7 @@ std::string ClassicC60Name(std::string& label) {
     }
     AuxBlocks aux;
     if (MopacInstalled() && RunMopac(folder, "c60", input, aux)) {
-      const MopacRun run = RunFromAux(aux);
+      const MopacRun run = RunOfAux(folder + "/c60.aux");
       const long column = run.Sets.empty() ? -1 : run.Sets[0].Column(120);
       if (column >= 0 && run.Orbitals.size() == 4 * run.Atoms.size()) {
         std::ofstream table(folder + "/c60.atoms");

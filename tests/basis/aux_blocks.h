@@ -1,6 +1,7 @@
-// Just enough of MOPAC's AUX file for the basis tests and the exact-walk
-// benchmark: blocks "KEY[count]=" with their values, scalar lines, and a
-// MopacRun made from them. Also runs Debian's `mopac` on an input.
+// MOPAC's AUX file as raw blocks ("KEY[count]=" with their values, scalar
+// lines), for checks that must not go through the program's reader: the
+// printed overlap matrix, the basis as printed. The run itself comes from the
+// program's reader. Also runs Debian's `mopac` on an input.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "basis/basis_tables.h"
+#include "mopac/aux_reader.h"
 #include "mopac/mopac_run.h"
 
 struct AuxBlocks {
@@ -68,62 +71,13 @@ inline AuxBlocks ReadAuxBlocks(const std::string& path) {
   return aux;
 }
 
-inline OrbitalKind KindOf(const std::string& label) {
-  static const char* const Labels[] = {"S", "PX", "PY", "PZ", "X2", "XZ", "Z2", "YZ", "XY"};
-  for (int k = 0; k < 9; ++k) {
-    if (label == Labels[k]) return static_cast<OrbitalKind>(k);
-  }
-  return OrbitalKind::S;
-}
-
-// The run the AUX file describes: the final geometry, the basis as printed,
-// and the closed-shell or alpha and beta sets.
-inline MopacRun RunFromAux(const AuxBlocks& aux) {
+// The run the program itself makes of an AUX file: its reader, then the
+// basis completed as a run completes it.
+inline MopacRun RunOfAux(const std::string& path) {
   MopacRun run;
-  const auto symbols = aux.Blocks.count("ATOM_EL") ? aux.Blocks.at("ATOM_EL") : std::vector<std::string>();
-  const std::vector<double> xyz =
-      aux.Has("ATOM_X_OPT:ANGSTROMS") ? aux.Numbers("ATOM_X_OPT:ANGSTROMS") : aux.Numbers("ATOM_X:ANGSTROMS");
-  for (std::size_t a = 0; a < symbols.size() && 3 * a + 2 < xyz.size(); ++a) {
-    RunAtom atom;
-    atom.Symbol = symbols[a];
-    atom.X = xyz[3 * a], atom.Y = xyz[3 * a + 1], atom.Z = xyz[3 * a + 2];
-    run.Atoms.push_back(atom);
-  }
-  const std::vector<double> index = aux.Numbers("AO_ATOMINDEX"), zeta = aux.Numbers("AO_ZETA"),
-                            pqn = aux.Numbers("ATOM_PQN");
-  const auto types = aux.Blocks.count("ATOM_SYMTYPE") ? aux.Blocks.at("ATOM_SYMTYPE") : std::vector<std::string>();
-  for (std::size_t i = 0; i < index.size() && i < zeta.size() && i < pqn.size() && i < types.size(); ++i) {
-    AtomicOrbital orbital;
-    orbital.Atom = static_cast<std::size_t>(index[i]) - 1;
-    orbital.Kind = KindOf(types[i]);
-    orbital.N = static_cast<int>(pqn[i]);
-    orbital.Zeta = zeta[i];
-    run.Orbitals.push_back(orbital);
-  }
-  if (aux.Scalars.count("METHOD")) {
-    std::istringstream method(aux.Scalars.at("METHOD"));
-    method >> run.Method;
-    if (run.Method == "MNDOD") run.AngstromPerBohr = 0.529167;
-  }
-  const char* const sets[][2] = {{"SET_OF_MOS", "EIGENVECTORS"},
-                                 {"SET_OF_ALPHA_MOS", "ALPHA_EIGENVECTORS"},
-                                 {"SET_OF_BETA_MOS", "BETA_EIGENVECTORS"}};
-  for (const auto& names : sets) {
-    if (!aux.Scalars.count(names[0]) || !aux.Has(names[1])) continue;
-    OrbitalSet set;
-    std::istringstream range(aux.Scalars.at(names[0]));
-    int first = 0, last = -1;
-    range >> first >> last;
-    for (int number = first; number <= last; ++number) set.Numbers.push_back(number);
-    set.AtomicOrbitals = run.Orbitals.size();
-    set.Coefficients = aux.Numbers(names[1]);
-    if (names[0][7] == 'A') set.Spin = OrbitalSet::SpinKind::Alpha;
-    if (names[0][7] == 'B') set.Spin = OrbitalSet::SpinKind::Beta;
-    if (aux.Has(std::string(names[1]) == "EIGENVECTORS" ? "MOLECULAR_ORBITAL_OCCUPANCIES" : "")) {
-      set.Occupancies = aux.Numbers("MOLECULAR_ORBITAL_OCCUPANCIES");
-    }
-    run.Sets.push_back(set);
-  }
+  std::ifstream in(path);
+  std::string why;
+  if (ReadAux(in, run, &why)) AssignBasis(run, run.Method, &why);
   return run;
 }
 

@@ -81,7 +81,7 @@ TEST_P(NormTest, OccupiedAndVirtualOrbitalsHaveUnitNorm) {
   }
   AuxBlocks aux;
   ASSERT_TRUE(RunMopac(Folder, "molecule", input, aux)) << Read(Folder + "/molecule.out");
-  const MopacRun run = RunFromAux(aux);
+  const MopacRun run = RunOfAux(Folder + "/molecule.aux");
   ASSERT_EQ(run.Sets.size(), 1u);
   const OrbitalSet& set = run.Sets[0];
   const int electrons = std::atoi(aux.Scalars.at("NUM_ELECTRONS").c_str());

@@ -48,7 +48,7 @@ TEST_P(OverlapTest, MatchesMopacsPrintedMatrix) {
   }
   AuxBlocks aux;
   ASSERT_TRUE(RunMopac(Folder, "molecule", input, aux)) << Read(Folder + "/molecule.out");
-  const MopacRun run = RunFromAux(aux);
+  const MopacRun run = RunOfAux(Folder + "/molecule.aux");
   const std::vector<double> printed = aux.Numbers("OVERLAP_MATRIX");
   const std::size_t n = run.Orbitals.size();
   ASSERT_GT(n, 0u);

@@ -151,7 +151,7 @@ class SlaterOrbital {
   // number is MOPAC's orbital number; beta picks the beta set of a UHF run.
   bool Load(const std::string& auxPath, int number, bool beta, std::string& why) {
     const AuxBlocks aux = ReadAuxBlocks(auxPath);
-    const MopacRun run = RunFromAux(aux);
+    const MopacRun run = RunOfAux(auxPath);
     ExactBasis basis;
     if (!basis.Build(run, &why)) return false;
     const std::size_t which = beta ? 1 : 0;
