@@ -19,27 +19,13 @@ struct Atom {
   float X, Y, Z, S, Px, Py, Pz;
 };
 
-// The 60 vertices of a truncated icosahedron with edge 2: even permutations of
-// (0, ±1, ±3φ), (±1, ±(2 + φ), ±2φ) and (±φ, ±2, ±(2φ + 1)).
 std::vector<Atom> Fullerene() {
-  const double phi = (1 + std::sqrt(5.0)) / 2;
-  const double bases[3][3] = {{0, 1, 3 * phi}, {1, 2 + phi, 2 * phi}, {phi, 2, 2 * phi + 1}};
-  std::set<std::tuple<long, long, long>> seen;
   std::vector<Atom> atoms;
   std::mt19937 random(60);
   std::uniform_real_distribution<float> coefficient(-0.3f, 0.3f);
-  for (const auto& base : bases) {
-    for (int turn = 0; turn < 3; ++turn) {
-      const double p[3] = {base[turn], base[(turn + 1) % 3], base[(turn + 2) % 3]};
-      for (int signs = 0; signs < 8; ++signs) {
-        double c[3];
-        for (int axis = 0; axis < 3; ++axis) c[axis] = (signs >> axis & 1 ? -1 : 1) * p[axis] * 0.7;
-        const auto key = std::make_tuple(std::lround(c[0] * 1e6), std::lround(c[1] * 1e6), std::lround(c[2] * 1e6));
-        if (!seen.insert(key).second) continue;
-        atoms.push_back({"C", static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
-                         coefficient(random), coefficient(random), coefficient(random), coefficient(random)});
-      }
-    }
+  for (const auto& c : CagePositions()) {
+    atoms.push_back({"C", static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                     coefficient(random), coefficient(random), coefficient(random), coefficient(random)});
   }
   return atoms;
 }
@@ -119,4 +105,25 @@ std::unique_ptr<Molecule> BenchMolecule(const std::string& name, int scale, int 
   molecule->ApplyScale(static_cast<float>(scale));
   molecule->SetCutoff(3.5f);
   return molecule;
+}
+
+// The 60 vertices of a truncated icosahedron with edge 2, scaled by 0.7: even
+// permutations of (0, ±1, ±3φ), (±1, ±(2 + φ), ±2φ) and (±φ, ±2, ±(2φ + 1)).
+std::vector<std::array<double, 3>> CagePositions() {
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  const double bases[3][3] = {{0, 1, 3 * phi}, {1, 2 + phi, 2 * phi}, {phi, 2, 2 * phi + 1}};
+  std::set<std::tuple<long, long, long>> seen;
+  std::vector<std::array<double, 3>> positions;
+  for (const auto& base : bases) {
+    for (int turn = 0; turn < 3; ++turn) {
+      const double p[3] = {base[turn], base[(turn + 1) % 3], base[(turn + 2) % 3]};
+      for (int signs = 0; signs < 8; ++signs) {
+        std::array<double, 3> c;
+        for (int axis = 0; axis < 3; ++axis) c[axis] = (signs >> axis & 1 ? -1 : 1) * p[axis] * 0.7;
+        const auto key = std::make_tuple(std::lround(c[0] * 1e6), std::lround(c[1] * 1e6), std::lround(c[2] * 1e6));
+        if (seen.insert(key).second) positions.push_back(c);
+      }
+    }
+  }
+  return positions;
 }

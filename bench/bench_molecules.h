@@ -2,10 +2,12 @@
 // small molecule built in code, or atoms and coefficients read from a table.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "molecule/molecule.h"
 
@@ -13,6 +15,10 @@
 // or a MOPAC output that Molecule::ReadMopac reads (orbital moNumber).
 // Returns null, with the reason, when the name cannot be used.
 std::unique_ptr<Molecule> BenchMolecule(const std::string& name, int scale, int moNumber, std::string& why);
+
+// The carbon positions of the C60 cage (truncated icosahedron, edges of 1.4
+// angstrom), in angstrom.
+std::vector<std::array<double, 3>> CagePositions();
 
 // An atom table: one line per atom, "symbol x y z s px py pz", coordinates in
 // angstrom, coefficients of the chosen orbital.

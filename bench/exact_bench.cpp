@@ -23,24 +23,9 @@ namespace {
 
 constexpr float ExactThreshold = 0.05f;
 
-// The truncated icosahedron with edges of 1.4 angstrom, as the classic benchmark builds it.
 std::vector<RunAtom> Cage() {
-  const double phi = (1 + std::sqrt(5.0)) / 2;
-  const double bases[3][3] = {{0, 1, 3 * phi}, {1, 2 + phi, 2 * phi}, {phi, 2, 2 * phi + 1}};
-  std::set<std::tuple<long, long, long>> seen;
   std::vector<RunAtom> atoms;
-  for (const auto& base : bases) {
-    for (int turn = 0; turn < 3; ++turn) {
-      const double p[3] = {base[turn], base[(turn + 1) % 3], base[(turn + 2) % 3]};
-      for (int signs = 0; signs < 8; ++signs) {
-        double c[3];
-        for (int axis = 0; axis < 3; ++axis) c[axis] = (signs >> axis & 1 ? -1 : 1) * p[axis] * 0.7;
-        const auto key = std::make_tuple(std::lround(c[0] * 1e6), std::lround(c[1] * 1e6), std::lround(c[2] * 1e6));
-        if (!seen.insert(key).second) continue;
-        atoms.push_back({"C", 6, c[0], c[1], c[2]});
-      }
-    }
-  }
+  for (const auto& c : CagePositions()) atoms.push_back({"C", 6, c[0], c[1], c[2]});
   return atoms;
 }
 
