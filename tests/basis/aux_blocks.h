@@ -81,6 +81,19 @@ inline MopacRun RunOfAux(const std::string& path) {
   return run;
 }
 
+// A MOPAC input: the keyword line, a title, and "symbol x y z" lines in
+// angstrom turned into Cartesian coordinates that MOPAC keeps fixed.
+inline std::string MopacInput(const std::string& keywords, const std::string& title, const std::string& geometry) {
+  std::string input = keywords + "\n" + title + "\n\n";
+  std::istringstream atoms(geometry);
+  std::string symbol;
+  double x, y, z;
+  while (atoms >> symbol >> x >> y >> z) {
+    input += symbol + " " + std::to_string(x) + " 0 " + std::to_string(y) + " 0 " + std::to_string(z) + " 0\n";
+  }
+  return input;
+}
+
 inline bool MopacInstalled() { return std::system("command -v mopac >/dev/null 2>&1") == 0; }
 
 // Writes folder/name.mop, runs mopac there and reads name.aux; false when no AUX file came out.

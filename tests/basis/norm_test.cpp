@@ -72,13 +72,7 @@ class NormTest : public TemporaryFolderTest, public testing::WithParamInterface<
 TEST_P(NormTest, OccupiedAndVirtualOrbitalsHaveUnitNorm) {
   if (!MopacInstalled()) GTEST_SKIP() << "mopac is not installed";
   const NormCase& c = GetParam();
-  std::string input = std::string("PM7 1SCF AUX(PRECISION=9,MOS=99999)\n") + c.Name + "\n\n";
-  std::istringstream geometry(c.Geometry);
-  std::string symbol;
-  double x, y, z;
-  while (geometry >> symbol >> x >> y >> z) {
-    input += symbol + " " + std::to_string(x) + " 0 " + std::to_string(y) + " 0 " + std::to_string(z) + " 0\n";
-  }
+  const std::string input = MopacInput("PM7 1SCF AUX(PRECISION=9,MOS=99999)", c.Name, c.Geometry);
   AuxBlocks aux;
   ASSERT_TRUE(RunMopac(Folder, "molecule", input, aux)) << Read(Folder + "/molecule.out");
   const MopacRun run = RunOfAux(Folder + "/molecule.aux");

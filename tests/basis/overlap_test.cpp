@@ -39,13 +39,7 @@ class OverlapTest : public TemporaryFolderTest, public testing::WithParamInterfa
 TEST_P(OverlapTest, MatchesMopacsPrintedMatrix) {
   if (!MopacInstalled()) GTEST_SKIP() << "mopac is not installed";
   const OverlapCase& c = GetParam();
-  std::string input = std::string(c.Keywords) + " 1SCF AUX(PRECISION=9)\n" + c.Name + "\n\n";
-  std::istringstream geometry(c.Geometry);
-  std::string symbol;
-  double x, y, z;
-  while (geometry >> symbol >> x >> y >> z) {
-    input += symbol + " " + std::to_string(x) + " 0 " + std::to_string(y) + " 0 " + std::to_string(z) + " 0\n";
-  }
+  const std::string input = MopacInput(std::string(c.Keywords) + " 1SCF AUX(PRECISION=9)", c.Name, c.Geometry);
   AuxBlocks aux;
   ASSERT_TRUE(RunMopac(Folder, "molecule", input, aux)) << Read(Folder + "/molecule.out");
   const MopacRun run = RunOfAux(Folder + "/molecule.aux");

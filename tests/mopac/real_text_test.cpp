@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "mopac/text_layout_case.h"
 #include "mopac/text_reader.h"
 #include "temporary_folder.h"
 
@@ -22,29 +23,12 @@ bool HasProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-double Coefficient(const OrbitalSet& set, int number, std::size_t ao) {
-  const long column = set.Column(number);
-  EXPECT_GE(column, 0) << "orbital " << number;
-  return column < 0 ? 0 : set.Coefficients[static_cast<std::size_t>(column) * set.AtomicOrbitals + ao];
-}
 
-struct SampleCase {
-  const char* File;
-  std::string Method;
-  std::size_t Atoms, Orbitals;
-  int First, Last, FilledLevels, Electrons;
-  int ProbeNumber;
-  std::size_t ProbeOrbital;
-  double ProbeValue;
-  std::size_t ProbeAtom;
-  double ProbeX;  // of the final geometry
-  const char* Symmetry;
-};
 
 TEST(RealTextTest, ReadsTheSharedSamples) {
   const std::string folder = SHARED_SAMPLES_DIR;
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no shared samples at " << folder;
-  const SampleCase cases[] = {
+  const LayoutCase cases[] = {
       {"classic-mopac5-formaldehyde.out", "PM3", 4, 10, 1, 10, 6, 12, 6, 2, 0.81404, 1, 1.2521, ""},
       // The first LEVELS stands in a keyword description; C.I. tables follow the vectors.
       {"classic-mopac5-allyl-cation.out", "AM1", 8, 17, 1, 17, 8, 16, 8, 7, -0.73545, 0, -1.1675, ""},
@@ -52,24 +36,12 @@ TEST(RealTextTest, ReadsTheSharedSamples) {
       // Fe's last d row is printed "xz"; the open levels hold 5 electrons.
       {"mopac710-fecl4-d-orbitals.out", "MNDO", 5, 45, 1, 45, 16, 37, 1, 17, 0.0107, 1, 1.1344, "1a1"},
   };
-  for (const SampleCase& expected : cases) {
-    SCOPED_TRACE(expected.File);
+  for (const LayoutCase& expected : cases) {
+    SCOPED_TRACE(expected.Path);
     MopacRun run;
     std::string why;
-    ASSERT_TRUE(ReadMopacText(folder + "/" + expected.File, run, TextReadOptions(), &why)) << why;
-    EXPECT_EQ(run.Method, expected.Method);
-    EXPECT_EQ(run.Atoms.size(), expected.Atoms);
-    EXPECT_EQ(run.Orbitals.size(), expected.Orbitals);
-    ASSERT_EQ(run.Sets.size(), 1u);
-    EXPECT_EQ(run.Sets[0].Numbers.front(), expected.First);
-    EXPECT_EQ(run.Sets[0].Numbers.back(), expected.Last);
-    EXPECT_EQ(run.Sets[0].Columns(), static_cast<std::size_t>(expected.Last - expected.First + 1));
-    EXPECT_EQ(run.FilledLevels, expected.FilledLevels);
-    EXPECT_EQ(run.Electrons, expected.Electrons);
-    EXPECT_EQ(Coefficient(run.Sets[0], expected.ProbeNumber, expected.ProbeOrbital), expected.ProbeValue);
-    EXPECT_EQ(run.Atoms[expected.ProbeAtom].X, expected.ProbeX);
-    const std::vector<std::string>& symmetry = run.Sets[0].Symmetry;
-    EXPECT_EQ(symmetry.empty() ? std::string() : symmetry.front(), expected.Symmetry);
+    ASSERT_TRUE(ReadMopacText(folder + "/" + expected.Path, run, TextReadOptions(), &why)) << why;
+    ExpectLayout(run, expected);
   }
   MopacRun fecl4;
   std::string why;

@@ -2,6 +2,7 @@
 // the structure that matters, the project's examples, and edited copies that
 // show each refusal.
 #include "mopac/text_reader.h"
+#include "mopac/text_layout_case.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ bool ReadText(const std::string& text, MopacRun& run, std::string* why, int job 
 }
 
 // The coefficient of MOPAC's orbital number on atomic orbital ao.
-double Coefficient(const OrbitalSet& set, int number, std::size_t ao) {
-  const long column = set.Column(number);
-  EXPECT_GE(column, 0) << "orbital " << number;
-  if (column < 0) return 0;
-  return set.Coefficients[static_cast<std::size_t>(column) * set.AtomicOrbitals + ao];
-}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -45,19 +40,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-struct LayoutCase {
-  const char* Path;
-  std::string Method;
-  std::size_t Atoms, Orbitals;
-  int First, Last;  // MOPAC's numbers of the first and last orbital held
-  int FilledLevels, Electrons;
-  int ProbeNumber;  // one coefficient: orbital, atomic orbital, value
-  std::size_t ProbeOrbital;
-  double ProbeValue;
-  std::size_t ProbeAtom;  // the final geometry, not the input one
-  double ProbeX;
-  const char* Symmetry;  // label of the first orbital held
-};
 
 TEST(ReadMopacTextTest, ReadsEveryLayout) {
   const std::string data = TEST_DATA_DIR, examples = std::string(SOURCE_DIR) + "/examples/";
@@ -77,24 +59,7 @@ TEST(ReadMopacTextTest, ReadsEveryLayout) {
     MopacRun run;
     std::string why;
     ASSERT_TRUE(ReadMopacText(data + "/" + expected.Path, run, TextReadOptions(), &why)) << why;
-    EXPECT_EQ(run.Method, expected.Method);
-    EXPECT_EQ(run.Atoms.size(), expected.Atoms);
-    EXPECT_EQ(run.Orbitals.size(), expected.Orbitals);
-    ASSERT_EQ(run.Sets.size(), 1u);
-    const OrbitalSet& set = run.Sets[0];
-    EXPECT_EQ(set.Spin, OrbitalSet::SpinKind::Closed);
-    EXPECT_EQ(set.AtomicOrbitals, expected.Orbitals);
-    std::vector<int> numbers;
-    for (int n = expected.First; n <= expected.Last; ++n) numbers.push_back(n);
-    EXPECT_EQ(set.Numbers, numbers);
-    EXPECT_EQ(set.Energies.size(), numbers.size());
-    EXPECT_EQ(set.Coefficients.size(), numbers.size() * expected.Orbitals);
-    EXPECT_EQ(run.FilledLevels, expected.FilledLevels);
-    EXPECT_EQ(run.Electrons, expected.Electrons);
-    EXPECT_EQ(Coefficient(set, expected.ProbeNumber, expected.ProbeOrbital), expected.ProbeValue);
-    ASSERT_GT(run.Atoms.size(), expected.ProbeAtom);
-    EXPECT_EQ(run.Atoms[expected.ProbeAtom].X, expected.ProbeX);
-    EXPECT_EQ(set.Symmetry.empty() ? std::string() : set.Symmetry[0], expected.Symmetry);
+    ExpectLayout(run, expected);
   }
 }
 
@@ -112,18 +77,7 @@ TEST(ReadMopacTextTest, ReadsTheExamples) {
     MopacRun run;
     std::string why;
     ASSERT_TRUE(ReadMopacText(examples + expected.Path, run, TextReadOptions(), &why)) << why;
-    EXPECT_EQ(run.Method, expected.Method);
-    EXPECT_EQ(run.Atoms.size(), expected.Atoms);
-    EXPECT_EQ(run.Orbitals.size(), expected.Orbitals);
-    ASSERT_EQ(run.Sets.size(), 1u);
-    EXPECT_EQ(run.Sets[0].Numbers.front(), expected.First);
-    EXPECT_EQ(run.Sets[0].Numbers.back(), expected.Last);
-    EXPECT_EQ(run.Sets[0].Columns(), static_cast<std::size_t>(expected.Last - expected.First + 1));
-    EXPECT_EQ(run.FilledLevels, expected.FilledLevels);
-    EXPECT_EQ(run.Electrons, expected.Electrons);
-    EXPECT_EQ(Coefficient(run.Sets[0], expected.ProbeNumber, expected.ProbeOrbital), expected.ProbeValue);
-    EXPECT_EQ(run.Atoms[expected.ProbeAtom].X, expected.ProbeX);
-    EXPECT_EQ(run.Sets[0].Symmetry.front(), expected.Symmetry);
+    ExpectLayout(run, expected);
   }
 }
 
