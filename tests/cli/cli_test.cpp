@@ -4,34 +4,11 @@
 
 #include "../shell/run_fixture.h"
 #include "process.h"
+#include "render.h"
 
 namespace {
 
 const std::string Program = CLI_PROGRAM;
-
-bool Installed(const char* program) { return RunProcess({"sh", "-c", std::string("command -v ") + program}).Status == 0; }
-
-// Pixels of a binary PPM (P6, maxval 255) as RGB triples.
-std::vector<std::array<int, 3>> PpmPixels(const std::string& data) {
-  std::istringstream in(data);
-  std::string magic;
-  in >> magic;
-  int fields[3] = {0, 0, 0};  // width, height, maximum; comments may stand between them
-  for (int& field : fields) {
-    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');
-    in >> field;
-  }
-  const int width = fields[0], height = fields[1], maximum = fields[2];
-  in.get();
-  std::vector<std::array<int, 3>> pixels;
-  if (magic != "P6" || maximum != 255) return pixels;
-  for (int i = 0; i < width * height; ++i) {
-    const int r = in.get(), g = in.get(), b = in.get();
-    if (!in) break;
-    pixels.push_back({r, g, b});
-  }
-  return pixels;
-}
 
 }  // namespace
 
@@ -136,7 +113,7 @@ TEST_F(CliTest, PovrayRendersBothSignsAndTheStructure) {
   const auto render = Povray({"+W160", "+H120", "-A", "+FP", "+Iout.pov", "+Oout.ppm"});
   ASSERT_EQ(render.Status, 0) << render.Error;
   int red = 0, blue = 0;
-  for (const auto& pixel : PpmPixels(Read(Folder + "/out.ppm"))) {
+  for (const auto& pixel : ReadPpm(Read(Folder + "/out.ppm")).Pixels) {
     red += pixel[0] > 100 && pixel[1] < 60 && pixel[2] < 60;
     blue += pixel[2] > 100 && pixel[0] < 60 && pixel[1] < 60;
   }
